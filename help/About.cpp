@@ -18,11 +18,7 @@ constexpr const char* OpenCommandKey = "\\shell\\open\\command";
 
 // Gives an image the program's bitmap resource of this name.
 void LoadPicture(TImage* image, const char* resource) {
-  auto bitmap = std::make_shared<TBitmap>();
-  bitmap->LoadFromResourceName(resource);
-  TPicture picture;
-  picture.Bitmap = bitmap;
-  image->SetPicture(picture);
+  image->LoadPictureResource(resource);
 }
 
 void SetupText(TLabel* label, const std::string& caption, const char* font, int height, bool bold) {

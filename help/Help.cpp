@@ -100,11 +100,7 @@ TImage* NewImage(TForm* form, const std::string& name, const char* resource) {
   auto* image = new TImage(form);
   image->Name = name;
   image->AutoSize = true;
-  auto bitmap = std::make_shared<TBitmap>();
-  bitmap->LoadFromResourceName(resource);
-  TPicture picture;
-  picture.Bitmap = bitmap;
-  image->SetPicture(picture);
+  image->LoadPictureResource(resource);
   return image;
 }
 

@@ -106,6 +106,7 @@ TImage::TImage(TComponent* owner) : TControl(owner) {
 }
 
 void TImage::SetPicture(const TPicture& picture) {
+  pendingDib_.clear();
   picture_.Assign(picture);
   if (AutoSize && !picture_.Empty()) {
     SetBounds(Left, Top, picture_.Width(), picture_.Height());
@@ -113,15 +114,35 @@ void TImage::SetPicture(const TPicture& picture) {
   Invalidate();
 }
 
+void TImage::LoadPictureResource(const std::string& name) {
+  std::vector<std::uint8_t> dib = Sys().LoadBitmapResource(name);
+  int width = 0;
+  int height = 0;
+  SetPicture(TPicture{});
+  if (!TBitmap::ReadDibSize(dib.data(), dib.size(), width, height)) return;
+  pendingDib_ = std::move(dib);
+  if (AutoSize) SetBounds(Left, Top, width, height);
+}
+
+const TPicture& TImage::Picture() const {
+  if (!pendingDib_.empty()) {
+    auto bitmap = std::make_shared<TBitmap>();
+    if (bitmap->LoadFromDib(pendingDib_.data(), pendingDib_.size())) picture_.Bitmap = bitmap;
+    std::vector<std::uint8_t>().swap(pendingDib_);
+  }
+  return picture_;
+}
+
 void TImage::Paint(TCanvas& canvas) {
-  if (picture_.Empty()) return;
+  const TPicture& picture = Picture();
+  if (picture.Empty()) return;
   int x = 0;
   int y = 0;
   if (Center) {
-    x = (Width - picture_.Width()) / 2;
-    y = (Height - picture_.Height()) / 2;
+    x = (Width - picture.Width()) / 2;
+    y = (Height - picture.Height()) / 2;
   }
-  canvas.Draw(x, y, *picture_.Bitmap);
+  canvas.Draw(x, y, *picture.Bitmap);
 }
 
 namespace {

@@ -117,13 +117,18 @@ class TImage : public TControl {
   explicit TImage(TComponent* owner);
   // Assigning a picture through this repaints the control (and sizes it when AutoSize is on).
   void SetPicture(const TPicture& picture);
-  const TPicture& Picture() const { return picture_; }
+  // Takes the picture from a bitmap resource: its size is read now (and the control sized when
+  // AutoSize is on); its pixels are decoded when the picture is first painted or asked for, so
+  // that pictures not yet on the screen cost nothing at start-up.
+  void LoadPictureResource(const std::string& name);
+  const TPicture& Picture() const;
   bool Center = false;
   bool AutoSize = false;
   void Paint(TCanvas& canvas) override;
 
  private:
-  TPicture picture_;
+  mutable TPicture picture_;
+  mutable std::vector<std::uint8_t> pendingDib_;  // a resource's bitmap, not decoded yet
 };
 
 class TButton : public TControl {

@@ -136,6 +136,7 @@ void TForm::SystemMoved(int left, int top, int width, int height, int clientLeft
 
 void TForm::Show() {
   if (Visible) return;
+  CreateHandle();
   inVisibleChange_ = true;
   Visible = true;
   inVisibleChange_ = false;
@@ -481,7 +482,9 @@ TApplication::~TApplication() {
 void TApplication::AddForm(TForm* form) {
   forms_.push_back(form);
   if (!MainForm) MainForm = form;
-  form->CreateHandle();
+  // The main form's window is made at once: every other window is owned by it. The others get
+  // theirs when first shown, so that start-up makes only the window it shows.
+  if (form == MainForm) form->CreateHandle();
 }
 
 void TApplication::Run() {

@@ -49,7 +49,8 @@ class TForm : public TComponent {
   bool IsModal() const { return modal_; }
   WindowId Handle() const { return window_; }
 
-  // Creates the system window; the application calls it once the form object is complete.
+  // Creates the system window if it is not made yet: the application calls it for the main
+  // form once the form object is complete, and the first show calls it for every form.
   void CreateHandle();
   virtual void CreateParams(TCreateParams& params);
   // Every message to the form arrives here; the default passes it to DefaultHandler.

@@ -76,23 +76,53 @@ bool ExpandRle8(const std::uint8_t* p, std::size_t size, int width, int height, 
   return false;  // no end-of-bitmap mark
 }
 
+// The fields of an info header that the reader uses; false when it is not one it reads.
+struct DibHeader {
+  std::uint32_t HeaderSize;
+  std::int32_t Width;
+  std::int32_t RawHeight;  // positive: bottom row first
+  int Bpp;
+  bool Rle8;
+  std::uint32_t ColorsUsed;
+};
+
+bool ReadDibHeader(const std::uint8_t* data, std::size_t size, DibHeader& h) {
+  if (size < 40) return false;
+  h.HeaderSize = ReadLE(data, 4);
+  if (h.HeaderSize < 40 || h.HeaderSize > size) return false;
+  h.Width = static_cast<std::int32_t>(ReadLE(data + 4, 4));
+  h.RawHeight = static_cast<std::int32_t>(ReadLE(data + 8, 4));
+  h.Bpp = static_cast<int>(ReadLE(data + 14, 2));
+  const std::uint32_t compression = ReadLE(data + 16, 4);
+  h.ColorsUsed = ReadLE(data + 32, 4);
+  if (h.Width <= 0 || h.RawHeight == 0 || h.Width > 16384 || h.RawHeight > 16384 || h.RawHeight < -16384) {
+    return false;
+  }
+  if (h.Bpp != 1 && h.Bpp != 4 && h.Bpp != 8 && h.Bpp != 24 && h.Bpp != 32) return false;
+  h.Rle8 = compression == kBiRle8 && h.Bpp == 8 && h.RawHeight > 0;
+  return compression == kBiRgb || h.Rle8;
+}
+
 }  // namespace
 
+bool TBitmap::ReadDibSize(const std::uint8_t* data, std::size_t size, int& width, int& height) {
+  DibHeader h;
+  if (!data || !ReadDibHeader(data, size, h)) return false;
+  width = h.Width;
+  height = h.RawHeight > 0 ? h.RawHeight : -h.RawHeight;
+  return true;
+}
+
 bool TBitmap::LoadFromDib(const std::uint8_t* data, std::size_t size) {
-  if (size < 40) return false;
-  const std::uint32_t headerSize = ReadLE(data, 4);
-  if (headerSize < 40 || headerSize > size) return false;
-  const std::int32_t width = static_cast<std::int32_t>(ReadLE(data + 4, 4));
-  const std::int32_t rawHeight = static_cast<std::int32_t>(ReadLE(data + 8, 4));
-  const int bpp = static_cast<int>(ReadLE(data + 14, 2));
-  const std::uint32_t compression = ReadLE(data + 16, 4);
-  std::uint32_t colorsUsed = ReadLE(data + 32, 4);
-  if (width <= 0 || rawHeight == 0 || width > 16384 || rawHeight > 16384 || rawHeight < -16384) return false;
-  if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) return false;
-  const bool rle8 = compression == kBiRle8 && bpp == 8 && rawHeight > 0;
-  if (compression != kBiRgb && !rle8) return false;
-  const bool bottomUp = rawHeight > 0;
-  const int height = bottomUp ? rawHeight : -rawHeight;
+  DibHeader h;
+  if (!ReadDibHeader(data, size, h)) return false;
+  const std::uint32_t headerSize = h.HeaderSize;
+  const std::int32_t width = h.Width;
+  const int bpp = h.Bpp;
+  const bool rle8 = h.Rle8;
+  std::uint32_t colorsUsed = h.ColorsUsed;
+  const bool bottomUp = h.RawHeight > 0;
+  const int height = bottomUp ? h.RawHeight : -h.RawHeight;
 
   std::size_t offset = headerSize;
   std::vector<std::uint32_t> table;
@@ -117,9 +147,15 @@ bool TBitmap::LoadFromDib(const std::uint8_t* data, std::size_t size) {
   }
 
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+  // Indices past the colour table read as black.
+  table.resize(static_cast<std::size_t>(1) << (bpp <= 8 ? bpp : 0), 0);
   for (int row = 0; row < height; ++row) {
     const std::uint8_t* src = bits + stride * (bottomUp ? height - 1 - row : row);
     std::uint32_t* dst = &pixels[static_cast<std::size_t>(row) * width];
+    if (bpp == 8) {  // the pictures the program ships: one table lookup a pixel
+      for (int x = 0; x < width; ++x) dst[x] = table[src[x]];
+      continue;
+    }
     for (int x = 0; x < width; ++x) {
       std::uint32_t index = 0;
       switch (bpp) {
@@ -129,7 +165,7 @@ bool TBitmap::LoadFromDib(const std::uint8_t* data, std::size_t size) {
         case 24: dst[x] = (static_cast<std::uint32_t>(src[x * 3 + 2]) << 16) | (src[x * 3 + 1] << 8) | src[x * 3]; continue;
         case 32: dst[x] = (static_cast<std::uint32_t>(src[x * 4 + 2]) << 16) | (src[x * 4 + 1] << 8) | src[x * 4]; continue;
       }
-      dst[x] = index < table.size() ? table[index] : 0;
+      dst[x] = table[index];
     }
   }
   Width = width;

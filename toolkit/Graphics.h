@@ -49,6 +49,9 @@ class TBitmap {
   bool Empty() const { return Width == 0 || Height == 0; }
   // Reads a device-independent bitmap: its info header, colour table and pixels.
   bool LoadFromDib(const std::uint8_t* data, std::size_t size);
+  // The width and height a device-independent bitmap's info header gives; false when the
+  // header is not one that LoadFromDib reads.
+  static bool ReadDibSize(const std::uint8_t* data, std::size_t size, int& width, int& height);
   bool LoadFromResourceName(const std::string& name);
   std::uint32_t PixelAt(int x, int y) const { return Pixels[static_cast<std::size_t>(y) * Width + x]; }
 };

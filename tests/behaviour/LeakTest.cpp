@@ -1,6 +1,8 @@
 // A long session of every command, dialog and window leaves nothing behind: no off-screen
 // surface, window, timer or registry key more than the program had before it, and nothing at
-// all once the program has ended.
+// all once the program has ended. A window other than the main one gets its system window and
+// its off-screen picture at its first show and keeps them until the program ends; those are
+// all that the first round may add.
 #include "ImportFixture.h"
 
 namespace {
@@ -28,6 +30,18 @@ TEST_F(ImportTest, ALongSessionLeavesNoSystemObjectBehind) {
   const Live start = live();
   EXPECT_EQ(start.Timers, 0);
   EXPECT_EQ(start.Keys, 0);
+  // What the windows shown once in the session hold: each form's window and picture, and the
+  // windows of its windowed controls.
+  auto keptByShownWindows = [&] {
+    Live kept = start;
+    for (TForm* form : app->Forms()) {
+      if (form == main || !form->Handle()) continue;
+      ++kept.Surfaces;
+      ++kept.Windows;
+      for (TControl* control : form->Controls()) kept.Windows += control->IsWindowed() ? 1 : 0;
+    }
+    return kept;
+  };
   const std::string red = WriteRiff("red.pal");
   const std::string notes = Write("notes.pal", "not a palette");
   const std::string out = (dir / "out.pal").string();
@@ -114,7 +128,8 @@ TEST_F(ImportTest, ALongSessionLeavesNoSystemObjectBehind) {
     fake.PassTime(250);  // the lock-outs are over
     fake.PaintAll();
 
-    EXPECT_EQ(live(), start);
+    for (TForm* form : app->Forms()) EXPECT_NE(form->Handle(), WindowId{}) << "every window was shown";
+    EXPECT_EQ(live(), keptByShownWindows());
   }
   EXPECT_TRUE(fake.Unscripted().empty());
 

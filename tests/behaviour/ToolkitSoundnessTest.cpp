@@ -130,6 +130,7 @@ class ToolkitTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fake.OnUnscripted([this](const std::string& what) { unscripted.push_back(what); });
+    fake.SetResourceDir(TINTMESH_RESOURCE_DIR);
     InstallSystemPort(&fake);
     app = std::make_unique<TApplication>();
     app->Title = "Tintmesh";
@@ -310,4 +311,54 @@ TEST_F(ToolkitTest, AControlDeletedByItsOwnHandlerGoesAfterTheDispatch) {
   EXPECT_TRUE(gone);
   EXPECT_EQ(std::count(form->Controls().begin(), form->Controls().end(), label), 0);
   EXPECT_FALSE(fake.CaptureHeld());
+}
+
+// Start-up makes only the window it shows: the other windows get theirs at their first show,
+// owned by the main window, and keep them when hidden.
+TEST_F(ProgramTest, StartUpMakesOnlyTheMainWindowAndTheOthersTheirsAtTheirFirstShow) {
+  Start();
+  EXPECT_EQ(fake.LiveWindows(), 1);
+  for (TForm* form : app->Forms()) {
+    if (form != main) {
+      EXPECT_EQ(form->Handle(), WindowId{});
+    }
+  }
+  fake.Click(*main, Centre(main->Label3));
+  ASSERT_TRUE(Form3->Visible);
+  const WindowId help = Form3->Handle();
+  EXPECT_NE(help, WindowId{});
+  EXPECT_EQ(fake.LiveWindows(), 2);
+  Form3->Hide();
+  fake.Click(*main, Centre(main->Label3));
+  EXPECT_EQ(Form3->Handle(), help);
+  EXPECT_EQ(fake.LiveWindows(), 2);
+}
+
+// A picture taken from a resource sizes its image at once and is decoded at its first use: the
+// same picture as a plain load, painted where the image is, and one decoding only.
+TEST_F(ToolkitTest, APictureFromAResourceSizesAtOnceAndDecodesAtItsFirstUse) {
+  auto* image = new TImage(form);
+  image->AutoSize = true;
+  image->SetBounds(30, 40, 5, 5);
+  image->LoadPictureResource("ARROWNEXT");
+  EXPECT_EQ(image->BoundsRect(), Bounds(30, 40, 19, 19));
+  image->SetParent(form);
+  fake.PaintAll();
+  TBitmap plain;
+  ASSERT_TRUE(plain.LoadFromResourceName("ARROWNEXT"));
+  const TPicture& picture = image->Picture();
+  ASSERT_FALSE(picture.Empty());
+  EXPECT_EQ(picture.Bitmap->Pixels, plain.Pixels);
+  EXPECT_EQ(image->Picture().Bitmap, picture.Bitmap);
+  const std::uint32_t rgb = plain.PixelAt(9, 9);  // 0xRRGGBB, as a colour 0xBBGGRR
+  EXPECT_EQ(fake.PixelAt(*form, form->Left + 30 + 9, form->Top + 40 + 9),
+            TColor{((rgb & 0xFF) << 16) | (rgb & 0xFF00) | (rgb >> 16)});
+
+  // A resource that is not there leaves the image empty and its size as it was.
+  auto* missing = new TImage(form);
+  missing->AutoSize = true;
+  missing->SetBounds(0, 0, 7, 7);
+  missing->LoadPictureResource("NOSUCHPICTURE");
+  EXPECT_TRUE(missing->Picture().Empty());
+  EXPECT_EQ(missing->BoundsRect(), Bounds(0, 0, 7, 7));
 }
