@@ -4,14 +4,11 @@
 
    Built twice: bare_window.exe as it stands, and bare_imports.exe with
    BARE_IMPORTS defined, which also imports one function from each system DLL
-   that Tintmesh.exe imports (comdlg32, shell32, advapi32), so that the cost of
-   loading those DLLs can be told apart from the program's own start-up work.
-   The imported functions are never called. */
+   that Tintmesh.exe loads at start beyond these (advapi32; Tintmesh loads
+   comdlg32 and shell32 only when a dialog or the web link first needs them), so
+   that the cost of loading those DLLs can be told apart from the program's own
+   start-up work. The imported function is never called. */
 #include <windows.h>
-#ifdef BARE_IMPORTS
-#include <commdlg.h>
-#include <shellapi.h>
-#endif
 
 #define BARE_WIDTH 340
 #define BARE_HEIGHT 409
@@ -46,13 +43,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
 #ifdef BARE_IMPORTS
     /* Never true: the command line is never this. */
     if (lstrcmpA(commandLine, "\x01never") == 0) {
-        OPENFILENAMEA ofn;
-        SHELLEXECUTEINFOA info;
         HKEY key;
-        ZeroMemory(&ofn, sizeof ofn);
-        ZeroMemory(&info, sizeof info);
-        GetOpenFileNameA(&ofn);
-        ShellExecuteExA(&info);
         RegOpenKeyExA(HKEY_CURRENT_USER, "", 0, KEY_READ, &key);
     }
 #else

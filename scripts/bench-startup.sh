@@ -14,5 +14,5 @@ mkdir -p "$out"
 cc=x86_64-w64-mingw32-gcc
 $cc -O2 -Wall -Wextra -static -mwindows bench/bare_window.c -o "$out/bare_window.exe"
 $cc -O2 -Wall -Wextra -static -mwindows -DBARE_IMPORTS bench/bare_window.c -o "$out/bare_imports.exe" \
-    -lcomdlg32 -lshell32 -ladvapi32
+    -ladvapi32
 exec python3 bench/startup_bench.py "$out" "$root/build/win64/Tintmesh.exe" </dev/null
