@@ -189,8 +189,18 @@ bool RunningOnWine() {
   return wine;
 }
 
+// SendInput is looked up when first needed, not imported: NT 4.0 before Service Pack 3 lacks
+// it, and a program that imports it does not load there. Without it nothing is released.
+using SendInputFunction = UINT(WINAPI*)(UINT, LPINPUT, int);
+
 void ReleaseButtonsLeftDown() {
   if (!RunningOnWine()) return;
+  static const SendInputFunction sendInput = [] {
+    HMODULE user32 = GetModuleHandleA("user32.dll");
+    FARPROC found = user32 ? GetProcAddress(user32, "SendInput") : nullptr;
+    return reinterpret_cast<SendInputFunction>(reinterpret_cast<void*>(found));
+  }();
+  if (!sendInput) return;
   const struct {
     int key;
     DWORD release;
@@ -200,7 +210,7 @@ void ReleaseButtonsLeftDown() {
     INPUT input{};
     input.type = INPUT_MOUSE;
     input.mi.dwFlags = button.release;
-    SendInput(1, &input, sizeof(input));
+    sendInput(1, &input, sizeof(input));
   }
 }
 
