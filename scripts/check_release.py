@@ -114,6 +114,8 @@ def check_exe(data, report):
            "system %d.%d, subsystem %d.%d" % (header["os"] + header["subsystem_version"]))
     for dll in sorted(imports):
         print("  %s: %s" % (dll, " ".join(sorted(imports[dll]))))
+    # Every Windows program imports something: an empty list means the table was not read.
+    report("the import list can be read", bool(imports), "could not read the import list of Tintmesh.exe")
     others = sorted(set(imports) - SYSTEM_DLLS)
     report("imports only Windows system libraries", not others, "also imports " + ", ".join(others))
     missing = missing_functions()
