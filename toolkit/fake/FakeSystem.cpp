@@ -71,8 +71,9 @@ short FakeSystem::GetKeyState(int virtualKey) {
 }
 
 bool FakeSystem::TakesInput(const TForm& form) {
+  // Only a window that is on the screen and enabled gets the pointer.
   const Window* w = WindowOf(form);
-  if (w && !w->Enabled) {
+  if (!w || !w->Shown || !w->Enabled) {
     ++refusedInputs_;
     return false;
   }
@@ -165,6 +166,7 @@ void FakeSystem::Click(TForm& form, TPoint screen, TMouseButton button) {
 void FakeSystem::DoubleClick(TForm& form, TPoint screen) {
   // A modal menu opened by the first click takes the second press, which closes it; the
   // window then only sees the button go up.
+  if (!TakesInput(form)) return;
   secondPress_ = screen;
   secondPressPending_ = true;
   secondPressTaken_ = false;
@@ -176,6 +178,7 @@ void FakeSystem::DoubleClick(TForm& form, TPoint screen) {
   }
   now_ += SecondClickGapMs;
   cursor_ = screen;
+  if (!TakesInput(form)) return;  // the first click disabled or hid the window
   SetKey(VK_LBUTTON, true);
   if (HitTest(form) == HTCLIENT) {
     const TPoint p = form.ScreenToClient(screen);
@@ -221,6 +224,7 @@ void FakeSystem::PressButton(const TButton& button) {
   auto it = buttons_.find(button.Handle());
   if (it == buttons_.end()) return;
   Window* parent = Find(it->second.Parent);
+  if (parent && parent->Form && !TakesInput(*parent->Form)) return;
   if (parent && parent->Form) Deliver(*parent->Form, WM_COMMAND, static_cast<std::uintptr_t>(it->second.Id), 0);
 }
 
