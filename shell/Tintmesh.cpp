@@ -18,7 +18,14 @@ int TintmeshMain() {
   TApplication application;
   application.Initialize();
   application.Title = "Tintmesh";
-  CreateTintmeshWindows();
+  // Without its windows the program has nothing to go on with: a failure to make them is
+  // reported, and the program ends.
+  try {
+    CreateTintmeshWindows();
+  } catch (...) {
+    ReportEscapedException();
+    return 1;
+  }
   application.Run();
   return 0;
 }

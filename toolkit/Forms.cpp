@@ -1,6 +1,7 @@
 #include "toolkit/Forms.h"
 
 #include <algorithm>
+#include <exception>
 
 TApplication* Application = nullptr;
 TScreen* Screen = nullptr;
@@ -140,8 +141,20 @@ void TForm::Show() {
   inVisibleChange_ = true;
   Visible = true;
   inVisibleChange_ = false;
-  if (OnShow) OnShow(this);
-  if (!Visible) return;  // the show handler may have hidden the form again
+  // A show handler that fails does not leave a form marked visible that nobody can see: the
+  // window still comes up, and the error goes on to whoever reports it.
+  std::exception_ptr failure;
+  if (OnShow) {
+    try {
+      OnShow(this);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }
+  if (!Visible) {  // the show handler may have hidden the form again
+    if (failure) std::rethrow_exception(failure);
+    return;
+  }
   if (Position == poScreenCenter && !shownOnce_) {
     const TSize screen = Sys().ScreenSize();
     Left.Assign((screen.cx - Width) / 2);
@@ -151,6 +164,7 @@ void TForm::Show() {
   shownOnce_ = true;
   InvalidateRect(TRect{0, 0, ClientWidth, ClientHeight});
   Sys().ShowFormWindow(window_, true);
+  if (failure) std::rethrow_exception(failure);
 }
 
 void TForm::Hide() {
@@ -180,16 +194,25 @@ TModalResult TForm::ShowModal() {
   }
   ModalResult = mrNone;
   modal_ = true;
-  Show();
-  if (ModalResult == mrNone) Sys().RunModalLoop(*this);
-  if (ModalResult == mrNone) ModalResult = mrCancel;
-  TCloseAction action = caHide;
-  if (OnClose) OnClose(this, action);
   // The owners take input again before this window goes, so that the system gives the
-  // activation back to them rather than to another program's window.
-  for (TForm* form : disabled) Sys().EnableWindow(form->Handle(), true);
-  Hide();
-  modal_ = false;
+  // activation back to them rather than to another program's window. The same happens when
+  // the show or close handler fails, so that an error never leaves the program locked.
+  auto end = [&] {
+    for (TForm* form : disabled) Sys().EnableWindow(form->Handle(), true);
+    Hide();
+    modal_ = false;
+  };
+  try {
+    Show();
+    if (ModalResult == mrNone) Sys().RunModalLoop(*this);
+    if (ModalResult == mrNone) ModalResult = mrCancel;
+    TCloseAction action = caHide;
+    if (OnClose) OnClose(this, action);
+  } catch (...) {
+    end();
+    throw;
+  }
+  end();
   return ModalResult;
 }
 
@@ -489,7 +512,9 @@ void TApplication::AddForm(TForm* form) {
 
 void TApplication::Run() {
   if (!MainForm) return;
-  MainForm->Show();
+  // No window procedure is on the stack yet: a failure of the main form's show is reported
+  // here, and the program goes on with the window as far as it got.
+  RunGuarded([this] { MainForm->Show(); });
   if (!Terminated) Sys().RunMessageLoop();
 }
 

@@ -204,18 +204,108 @@ TEST_F(ToolkitTest, WhatATestDidNotScriptIsReported) {
 
 TEST_F(ToolkitTest, ADisabledWindowTakesNoInput) {
   int clicks = 0;
+  int doubleClicks = 0;
+  int pushes = 0;
   form->Button->OnClick = [&](TObject*) { ++clicks; };
+  form->Button->OnDblClick = [&](TObject*) { ++doubleClicks; };
+  auto* push = new TButton(form);
+  push->SetBounds(50, 50, 40, 20);
+  push->SetParent(form);
+  push->OnClick = [&](TObject*) { ++pushes; };
   fake.QueueModal([&](TForm& modal) {
     EXPECT_EQ(&modal, other);
     fake.Click(*form, OnButton());
     fake.MovePointer(*form, OnButton());
+    fake.DoubleClick(*form, OnButton());
+    fake.PressButton(*push);
     modal.ModalResult = mrOk;
   });
   EXPECT_EQ(other->ShowModal(), mrOk);
   EXPECT_EQ(clicks, 0);
-  EXPECT_EQ(fake.RefusedInputs(), 3);  // the press, the release and the move
+  EXPECT_EQ(doubleClicks, 0);
+  EXPECT_EQ(pushes, 0);
+  EXPECT_GE(fake.GetKeyState(VK_LBUTTON), 0) << "no button left down by a refused double click";
+  // The press, the release, the move, the double click and the push button.
+  EXPECT_EQ(fake.RefusedInputs(), 5);
   fake.Click(*form, OnButton());
+  fake.PressButton(*push);
   EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(pushes, 1);
+}
+
+TEST_F(ToolkitTest, AHiddenWindowTakesNoInput) {
+  int clicks = 0;
+  other->Button->OnClick = [&](TObject*) { ++clicks; };
+  const TPoint onOther{other->Left + 20, other->Top + 20};
+  fake.Click(*other, onOther);  // never shown: no window at all yet
+  other->Show();
+  other->Hide();
+  fake.Click(*other, onOther);
+  fake.DoubleClick(*other, onOther);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(fake.RefusedInputs(), 5);
+  other->Show();
+  fake.Click(*other, onOther);
+  EXPECT_EQ(clicks, 1);
+}
+
+// A modal window whose show or close handler fails reports the error and goes away, and the
+// windows below it take input again: the program is never left locked.
+TEST_F(ToolkitTest, AModalWindowWhoseHandlerFailsGivesTheProgramBack) {
+  for (bool inShow : {true, false}) {
+    SCOPED_TRACE(inShow ? "show handler" : "close handler");
+    other->OnShow = nullptr;
+    other->OnClose = nullptr;
+    if (inShow) {
+      other->OnShow = [](TObject*) { throw std::runtime_error("No picture"); };
+    } else {
+      other->OnClose = [](TObject*, TCloseAction&) { throw std::runtime_error("No picture"); };
+      fake.QueueModal([](TForm& modal) { modal.ModalResult = mrOk; });
+    }
+    form->Button->OnClick = [&](TObject*) { other->ShowModal(); };
+    fake.ExpectSystemMessageBox();
+    fake.Click(*form, OnButton());
+    ASSERT_FALSE(fake.SystemMessageBoxes().empty());
+    EXPECT_EQ(fake.SystemMessageBoxes().back().Text, "No picture.");
+    EXPECT_FALSE(other->Visible);
+    EXPECT_FALSE(other->IsModal());
+    EXPECT_TRUE(fake.WindowOf(*form)->Enabled);
+    EXPECT_EQ(fake.Active(), form->Handle());
+
+    // It opens again as usual.
+    other->OnShow = nullptr;
+    other->OnClose = nullptr;
+    fake.QueueModal([](TForm& modal) { modal.ModalResult = mrOk; });
+    EXPECT_EQ(other->ShowModal(), mrOk);
+  }
+  EXPECT_TRUE(unscripted.empty());
+}
+
+// A failure in the main window's show at start-up is reported, the window still comes up, and
+// the program runs on until it is closed.
+TEST(StartUpFailure, IsReportedAndTheProgramGoesOn) {
+  FakeSystem fake;
+  InstallSystemPort(&fake);
+  {
+    TApplication app;
+    app.Title = "Tintmesh";
+    TTestForm* form = nullptr;
+    app.CreateForm(form);
+    int clicks = 0;
+    form->OnShow = [](TObject*) { throw std::runtime_error("The display could not be read"); };
+    form->Button->OnClick = [&](TObject*) { ++clicks; };
+    fake.ExpectSystemMessageBox();
+    app.Run();
+    ASSERT_EQ(fake.SystemMessageBoxes().size(), 1u);
+    EXPECT_EQ(fake.SystemMessageBoxes()[0].Text, "The display could not be read.");
+    EXPECT_TRUE(form->Visible);
+    EXPECT_TRUE(fake.WindowOf(*form)->Shown);
+    EXPECT_FALSE(app.Terminated);
+    fake.Click(*form, TPoint{form->Left + 20, form->Top + 20});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(fake.Unscripted().empty());
+  }
+  InstallSystemPort(nullptr);
 }
 
 // The squares take no capture, so while the left button is held the system goes on asking the
