@@ -7,10 +7,12 @@
 The zip must open and hold Tintmesh.exe and ReadMe.txt. The exe must be a PE32 i386
 GUI program for system and subsystem version 4.0 that imports only from Windows system
 libraries, and none of the functions that Windows 98 or Windows NT 4.0 lack (the list in
-scripts/win98-nt4-missing.txt). Prints the imports and ends with "N passed, M failed".
-Only the Python standard library is used: the headers are read here, not by objdump.
+scripts/win98-nt4-missing.txt), whether loaded with the program or at first use (delay
+loaded). Prints the imports and ends with "N passed, M failed". Only the Python standard
+library is used: the headers are read here, not by objdump.
 """
 
+import re
 import struct
 import sys
 import zipfile
@@ -22,6 +24,11 @@ SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "comdlg32.dll", "shell
 IMAGE_FILE_MACHINE_I386 = 0x14C
 PE32_MAGIC = 0x10B
 IMAGE_SUBSYSTEM_WINDOWS_GUI = 2
+IMAGE_DIRECTORY_ENTRY_IMPORT = 1
+IMAGE_DIRECTORY_ENTRY_IAT = 12
+IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT = 13
+DLL_NAME = re.compile(r"[A-Za-z0-9_.-]+\.dll\Z", re.IGNORECASE)
+FUNCTION_NAME = re.compile(r"[A-Za-z_?@$][A-Za-z0-9_?@$]*\Z")
 
 
 class PeError(Exception):
@@ -29,7 +36,8 @@ class PeError(Exception):
 
 
 def read_pe(data):
-    """The header fields and the imports ({dll: [function or '#ordinal']}) of a PE image."""
+    """The header fields, the imports and the delay imports ({dll: [function or '#ordinal']})
+    of a PE image, and the entries of its import name tables that belong to neither."""
     if data[:2] != b"MZ":
         raise PeError("no MZ header")
     pe = struct.unpack_from("<I", data, 0x3C)[0]
@@ -39,19 +47,24 @@ def read_pe(data):
     opt = pe + 24
     magic = struct.unpack_from("<H", data, opt)[0]
     if magic != PE32_MAGIC:
-        return {"machine": machine, "magic": magic}, {}
+        return {"machine": machine, "magic": magic}, {}, {}, []
+    image_base = struct.unpack_from("<I", data, opt + 28)[0]
     os_major, os_minor = struct.unpack_from("<HH", data, opt + 40)
     sub_major, sub_minor = struct.unpack_from("<HH", data, opt + 48)
     subsystem = struct.unpack_from("<H", data, opt + 68)[0]
-    import_rva = struct.unpack_from("<I", data, opt + 96 + 8)[0]
+    directories = struct.unpack_from("<I", data, opt + 92)[0]
+
+    def directory(entry):
+        return struct.unpack_from("<II", data, opt + 96 + 8 * entry) if entry < directories else (0, 0)
+
     table = opt + opt_size
     spans = []
     for i in range(sections):
         _, vsize, vaddr, rawsize, rawptr = struct.unpack_from("<8sIIII", data, table + 40 * i)
-        spans.append((vaddr, max(vsize, rawsize), rawptr))
+        spans.append((vaddr, max(vsize, rawsize), rawptr, rawsize))
 
     def offset(rva):
-        for vaddr, size, rawptr in spans:
+        for vaddr, size, rawptr, _ in spans:
             if vaddr <= rva < vaddr + size:
                 return rawptr + rva - vaddr
         raise PeError("address 0x%x lies in no section" % rva)
@@ -60,29 +73,102 @@ def read_pe(data):
         at = offset(rva)
         return data[at:data.index(b"\0", at)].decode("ascii")
 
+    def thunk_names(rva, to_rva=lambda value: value):
+        """The functions named by the null-ended thunk array at rva (an import name table)."""
+        names = []
+        entry = offset(rva)
+        while True:
+            thunk = struct.unpack_from("<I", data, entry)[0]
+            if thunk == 0:
+                return names
+            if thunk & 0x80000000:
+                names.append("#%d" % (thunk & 0xFFFF))
+            else:
+                names.append(c_string(to_rva(thunk) + 2))
+            entry += 4
+
     imports = {}
+    name_tables = []  # (rva, entries) of each import name table read
+    import_rva = directory(IMAGE_DIRECTORY_ENTRY_IMPORT)[0]
     at = offset(import_rva) if import_rva else None
     while at is not None:
         lookup, _, _, name_rva, thunks = struct.unpack_from("<IIIII", data, at)
         if name_rva == 0:
             break
-        names = []
-        entry = offset(lookup or thunks)
-        while True:
-            thunk = struct.unpack_from("<I", data, entry)[0]
-            if thunk == 0:
-                break
-            if thunk & 0x80000000:
-                names.append("#%d" % (thunk & 0xFFFF))
-            else:
-                names.append(c_string(thunk + 2))
-            entry += 4
+        names = thunk_names(lookup or thunks)
+        name_tables.append((lookup or thunks, len(names)))
         imports.setdefault(c_string(name_rva).lower(), []).extend(names)
         at += 20
+
+    def delay_descriptor(at):
+        """(dll, functions, name table rva) of the delay-import descriptor at file offset at, or
+        None when the 32 bytes there do not read as one."""
+        attributes, name, module, iat, int_, bound, unload, _ = struct.unpack_from("<8I", data, at)
+        if attributes not in (0, 1):
+            return None
+
+        # Attribute bit 0: the fields are addresses relative to the image; without it (the
+        # older form) they are absolute addresses.
+        def to_rva(value):
+            if attributes & 1:
+                return value
+            if value < image_base:
+                raise PeError("address 0x%x lies below the image" % value)
+            return value - image_base
+
+        try:
+            dll = c_string(to_rva(name))
+            offset(to_rva(module))
+            offset(to_rva(iat))
+            functions = thunk_names(to_rva(int_), to_rva)
+            for extra in (bound, unload):
+                if extra:
+                    offset(to_rva(extra))
+        except (PeError, ValueError, struct.error, UnicodeDecodeError):
+            return None
+        if (not DLL_NAME.match(dll) or not functions or
+                not all(f.startswith("#") or FUNCTION_NAME.match(f) for f in functions)):
+            return None
+        return dll.lower(), functions, to_rva(int_)
+
+    # The delay-import directory lists the descriptors, but the delay-load libraries that
+    # dlltool makes leave it empty and put theirs in the code section, whence the stubs hand
+    # them to the delay-load helper. So every 32-byte record in the image that reads as a
+    # descriptor is taken for one; the name tables below show that none was missed.
+    descriptors = {}
+    delay_rva = directory(IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT)[0]
+    at = offset(delay_rva) if delay_rva else None
+    while at is not None and any(struct.unpack_from("<8I", data, at)):
+        found = delay_descriptor(at)
+        if found is None:
+            raise PeError("the delay-import directory holds a record that is no descriptor")
+        descriptors[at] = found
+        at += 32
+    for _, _, rawptr, rawsize in spans:
+        for at in range(rawptr, rawptr + rawsize - 31, 4):
+            if at not in descriptors and struct.unpack_from("<I", data, at)[0] in (0, 1):
+                found = delay_descriptor(at)
+                if found:
+                    descriptors[at] = found
+    delay_imports = {}
+    for dll, functions, int_rva in descriptors.values():
+        if (int_rva, len(functions)) not in name_tables:
+            name_tables.append((int_rva, len(functions)))
+            delay_imports.setdefault(dll, []).extend(functions)
+
+    # The linker puts every import name table, the delayed ones included, side by side just
+    # before the import address table: an entry there that no table read here holds is an
+    # import the check would not have seen.
+    iat_rva = directory(IMAGE_DIRECTORY_ENTRY_IAT)[0]
+    start = min((rva for rva, _ in name_tables), default=iat_rva)
+    held = {rva + 4 * i for rva, entries in name_tables for i in range(entries)}
+    unread = [rva for rva in range(start, iat_rva, 4)
+              if rva not in held and struct.unpack_from("<I", data, offset(rva))[0]]
+
     header = {"machine": machine, "magic": magic, "characteristics": characteristics,
               "os": (os_major, os_minor), "subsystem_version": (sub_major, sub_minor),
               "subsystem": subsystem}
-    return header, imports
+    return header, imports, delay_imports, unread
 
 
 def missing_functions():
@@ -103,7 +189,7 @@ SIZE_LIMIT = 512 * 1024
 def check_exe(data, report):
     report("at most %d KiB" % (SIZE_LIMIT // 1024), len(data) <= SIZE_LIMIT,
            "%d bytes (%d KiB)" % (len(data), (len(data) + 1023) // 1024))
-    header, imports = read_pe(data)
+    header, imports, delay_imports, unread = read_pe(data)
     report("PE32 i386 image", header["machine"] == IMAGE_FILE_MACHINE_I386 and header["magic"] == PE32_MAGIC,
            "machine 0x%x, optional header 0x%x" % (header["machine"], header["magic"]))
     if header["magic"] != PE32_MAGIC:
@@ -114,13 +200,19 @@ def check_exe(data, report):
            "system %d.%d, subsystem %d.%d" % (header["os"] + header["subsystem_version"]))
     for dll in sorted(imports):
         print("  %s: %s" % (dll, " ".join(sorted(imports[dll]))))
+    for dll in sorted(delay_imports):
+        print("  %s (delay loaded): %s" % (dll, " ".join(sorted(delay_imports[dll]))))
     # Every Windows program imports something: an empty list means the table was not read.
     report("the import list can be read", bool(imports), "could not read the import list of Tintmesh.exe")
-    others = sorted(set(imports) - SYSTEM_DLLS)
+    report("every import name table is read", not unread,
+           "%d entries of the import name tables, from 0x%x, belong to no import or delay-import "
+           "table read here" % (len(unread), unread[0]) if unread else "")
+    everything = [(dll, name) for table in (imports, delay_imports)
+                  for dll in sorted(table) for name in table[dll]]
+    others = sorted({dll for dll, _ in everything} - SYSTEM_DLLS)
     report("imports only Windows system libraries", not others, "also imports " + ", ".join(others))
     missing = missing_functions()
-    lacking = ["%s!%s (%s)" % (dll, name, missing[name])
-               for dll in sorted(imports) for name in imports[dll] if name in missing]
+    lacking = ["%s!%s (%s)" % (dll, name, missing[name]) for dll, name in everything if name in missing]
     report("imports nothing that Windows 98 or NT 4.0 lacks", not lacking, "; ".join(lacking))
 
 
