@@ -277,6 +277,38 @@ TEST_F(HelpTest, ADoubleClickOnAnArrowTurnsOnePage) {
   EXPECT_FALSE(Form3->Image5->Visible);
 }
 
+TEST_F(HelpTest, LosingTheCaptureMidPressRestoresTheArrowWithoutTurning) {
+  Start();
+  OpenHelp();
+  Forward();
+  Forward();
+  ASSERT_EQ(Form3->GetPageIndex(), 2);
+  fake.Press(*Form3, HelpCentre(Form3->Image2));
+  ASSERT_TRUE(Form3->Image4->Visible);
+  ASSERT_TRUE(fake.CaptureHeld());
+
+  // Alt+Tab, say: the arrow comes back at once, and the button going up later over it turns nothing.
+  fake.LoseCapture();
+  EXPECT_TRUE(Form3->Image2->Visible);
+  EXPECT_FALSE(Form3->Image4->Visible);
+  fake.PaintAll();
+  EXPECT_TRUE(Shows(Form3->Image2, Form3->Image2->Picture()));
+  fake.Release(*Form3, HelpCentre(Form3->Image2));
+  EXPECT_EQ(Form3->GetPageIndex(), 2);
+  EXPECT_TRUE(Form3->Image2->Visible);
+
+  // The next press goes to the arrow under the pointer, not to the one pressed before.
+  fake.Press(*Form3, HelpCentre(Form3->Image3));
+  EXPECT_TRUE(Form3->Image5->Visible);
+  EXPECT_FALSE(Form3->Image3->Visible);
+  EXPECT_TRUE(Form3->Image2->Visible);
+  EXPECT_FALSE(Form3->Image4->Visible);
+  fake.Release(*Form3, HelpCentre(Form3->Image3));
+  EXPECT_TRUE(Form3->Image3->Visible);
+  EXPECT_FALSE(Form3->Image5->Visible);
+  EXPECT_EQ(Form3->GetPageIndex(), 1);
+}
+
 TEST_F(HelpTest, HereWhileTheWindowIsOpenChangesNothing) {
   Start();
   OpenHelp();
