@@ -100,6 +100,19 @@ TEST_F(ImportTest, ALongSessionLeavesNoSystemObjectBehind) {
     fake.QueueColorDialog(TColor{0x123456});
     RightClickSquare(61, "Choose Color");
 
+    // Undo and redo from the keyboard, and the selection commands of the menu.
+    ASSERT_TRUE(fake.TypeKey(*main, 'Z', ssCtrl));
+    EXPECT_NE(Sq(61)->Brush->Color, TColor{0x123456});
+    ASSERT_TRUE(fake.TypeKey(*main, 'Y', ssCtrl));
+    EXPECT_EQ(Sq(61)->Brush->Color, TColor{0x123456});
+    ASSERT_TRUE(fake.TypeKey(*main, 'Z', ssCtrl));
+    ASSERT_TRUE(fake.TypeKey(*main, 'Z', ssCtrl | ssShift));
+    EXPECT_EQ(Sq(61)->Brush->Color, TColor{0x123456});
+    RightClickSquare(61, "Select All");
+    EXPECT_EQ(Selected().size(), 256u);
+    RightClickSquare(61, "Clear All Selections");
+    EXPECT_TRUE(Selected().empty());
+
     // Duplicate mode: on, a hover over a duplicated colour, a colour chosen for it, off.
     SetColours({{70, 0x010203}, {71, 0x010203}});
     RightClickSquare(70, "Show Duplicates");
