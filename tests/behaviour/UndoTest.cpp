@@ -83,6 +83,33 @@ class UndoTest : public ImportTest {
     });
     RightClickSquare(0, "Save Palette");
   }
+  // Runs a command whose next file or colour dialog the test leaves to the user: `inside` runs
+  // while the dialog is open, then the dialog is closed by its close box.
+  void WithDialogLeftOpen(const std::string& dialog, const std::function<void()>& inside,
+                          const std::function<void()>& command) {
+    bool opened = false;
+    fake.OnUnscripted([&](const std::string& what) {
+      EXPECT_EQ(what.rfind(dialog, 0), 0u) << what;
+      opened = true;
+      inside();
+    });
+    command();
+    fake.OnUnscripted([](const std::string& what) { ADD_FAILURE() << "not scripted: " << what; });
+    EXPECT_TRUE(opened) << "no " << dialog;
+  }
+  // An import of a file that is no palette: `inside` runs while "Unsupported Palette." is shown.
+  void WithMessageBoxOpen(const std::function<void()>& inside) {
+    fake.QueueFileDialog(Write("notes.pal", "not a palette"));
+    fake.QueueModal([&](TForm& form) {
+      ASSERT_EQ(&form, Form2);
+      EXPECT_EQ(Form2->Label1->Caption(), "Unsupported Palette.");
+      EXPECT_FALSE(fake.TypeKey(*main, 'Z', ssCtrl)) << "the main window is disabled under the message box";
+      EXPECT_TRUE(fake.TypeKey(*Form2, 'Z', ssCtrl));
+      inside();
+      fake.PressButton(*Form2->Button1);
+    });
+    RightClickSquare(40, "Import Palette");
+  }
 };
 
 struct CommandCase {
@@ -380,3 +407,72 @@ TEST_F(UndoTest, KeysInsideAModalWindowDoNothing) {
   Redo();
   ExpectShows(afterCut, "and redo");
 }
+
+namespace {
+
+struct OpenCase {
+  const char* Name;
+  // Opens it over the main window, with square 40 selected, runs `inside` while it is open, and closes it.
+  std::function<void(UndoTest&, const std::function<void()>& inside)> Open;
+};
+
+void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.Name; }
+
+class UndoWhileOpenTest : public UndoTest, public ::testing::WithParamInterface<OpenCase> {};
+
+}  // namespace
+
+// A file or colour dialog runs its own loop over the disabled main window and takes the keys
+// typed; the message box is one of the program's modal windows. A key message that still reaches
+// the main window meanwhile (one queued before it opened, or sent to it) is left alone.
+TEST_P(UndoWhileOpenTest, KeysReachingTheMainWindowDoNothingAndWorkAgainAfterwards) {
+  StartWithColours();
+  ClickSquare(0);
+  const Snapshot beforeFirst = Working();
+  RightClickSquare(0, "Edit/Cut");
+  const Snapshot afterFirst = Working();
+  ClickSquare(5);
+  RightClickSquare(5, "Edit/Cut");
+  const Snapshot afterSecond = Working();
+  ASSERT_FALSE(afterFirst.Brush == afterSecond.Brush);
+  Undo();  // one step left to undo and one to redo
+  ClickSquare(40);
+
+  bool ran = false;
+  GetParam().Open(*this, [&] {
+    ran = true;
+    const Snapshot shown = Working();
+    for (auto [key, modifiers] : std::vector<std::pair<int, TShiftState>>{
+             {'Z', ssCtrl}, {'Y', ssCtrl}, {'Z', ssCtrl | ssShift}}) {
+      fake.SetKey(VK_CONTROL, true);
+      fake.SetKey(VK_SHIFT, (modifiers & ssShift) != 0);
+      fake.Deliver(*main, WM_KEYDOWN, static_cast<std::uintptr_t>(key), 1);
+      fake.SetKey(VK_SHIFT, false);
+      fake.SetKey(VK_CONTROL, false);
+      EXPECT_TRUE(Working() == shown) << "after key " << static_cast<char>(key) << " with modifiers " << modifiers;
+    }
+  });
+  EXPECT_TRUE(ran);
+
+  Undo();
+  ExpectShows(beforeFirst, "Ctrl+Z once it is closed");
+  Redo();
+  ExpectShows(afterFirst, "Ctrl+Y once it is closed");
+  CtrlKey('Z', ssShift);
+  ExpectShows(afterSecond, "Ctrl+Shift+Z once it is closed");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Open, UndoWhileOpenTest,
+    ::testing::Values(
+        OpenCase{"ImportFileDialog",
+                 [](UndoTest& t, const std::function<void()>& inside) {
+                   t.WithDialogLeftOpen("open dialog", inside, [&] { t.RightClickSquare(40, "Import Palette"); });
+                 }},
+        OpenCase{"ColorDialog",
+                 [](UndoTest& t, const std::function<void()>& inside) {
+                   t.WithDialogLeftOpen("colour dialog", inside, [&] { t.RightClickSquare(40, "Choose Color"); });
+                 }},
+        OpenCase{"UnsupportedPaletteMessageBox",
+                 [](UndoTest& t, const std::function<void()>& inside) { t.WithMessageBoxOpen(inside); }}),
+    [](const ::testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.Name); });
