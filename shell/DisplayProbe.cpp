@@ -8,8 +8,8 @@
 
 void TSDIAppForm::DetectPlatform() {
   switch (Sys().PlatformId()) {
-    case 1: Platform = "WIN"; break;
-    case 2: Platform = "NT"; break;
+    case VER_PLATFORM_WIN32_WINDOWS: Platform = "WIN"; break;
+    case VER_PLATFORM_WIN32_NT: Platform = "NT"; break;
     default: break;
   }
 }

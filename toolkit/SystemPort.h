@@ -151,7 +151,7 @@ class SystemPort {
   virtual bool RegWriteString(RegKeyId key, const std::string& name, const std::string& value) = 0;
 
   // System.
-  virtual int PlatformId() = 0;  // 1: Windows 9x family, 2: NT family
+  virtual int PlatformId() = 0;  // VER_PLATFORM_WIN32_WINDOWS (9x family) or VER_PLATFORM_WIN32_NT
   virtual CursorId LoadCursorResource(const std::string& name) = 0;
   virtual CursorId StandardCursor(TCursor cursor) = 0;
   virtual void SetCursor(CursorId cursor) = 0;
