@@ -27,6 +27,7 @@ IMAGE_SUBSYSTEM_WINDOWS_GUI = 2
 IMAGE_DIRECTORY_ENTRY_IMPORT = 1
 IMAGE_DIRECTORY_ENTRY_IAT = 12
 IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT = 13
+IMAGE_SCN_MEM_EXECUTE = 0x20000000
 DLL_NAME = re.compile(r"[A-Za-z0-9_.-]+\.dll\Z", re.IGNORECASE)
 FUNCTION_NAME = re.compile(r"[A-Za-z_?@$][A-Za-z0-9_?@$]*\Z")
 
@@ -47,7 +48,7 @@ def read_pe(data):
     opt = pe + 24
     magic = struct.unpack_from("<H", data, opt)[0]
     if magic != PE32_MAGIC:
-        return {"machine": machine, "magic": magic}, {}, {}, []
+        return {"machine": machine, "magic": magic}, {}, {}, [], []
     image_base = struct.unpack_from("<I", data, opt + 28)[0]
     os_major, os_minor = struct.unpack_from("<HH", data, opt + 40)
     sub_major, sub_minor = struct.unpack_from("<HH", data, opt + 48)
@@ -59,9 +60,12 @@ def read_pe(data):
 
     table = opt + opt_size
     spans = []
+    code = []  # (rva, size) of each section that holds code
     for i in range(sections):
         _, vsize, vaddr, rawsize, rawptr = struct.unpack_from("<8sIIII", data, table + 40 * i)
         spans.append((vaddr, max(vsize, rawsize), rawptr, rawsize))
+        if struct.unpack_from("<I", data, table + 40 * i + 36)[0] & IMAGE_SCN_MEM_EXECUTE:
+            code.append((vaddr, max(vsize, rawsize)))
 
     def offset(rva):
         for vaddr, size, rawptr, _ in spans:
@@ -129,7 +133,7 @@ def read_pe(data):
         if (not DLL_NAME.match(dll) or not functions or
                 not all(f.startswith("#") or FUNCTION_NAME.match(f) for f in functions)):
             return None
-        return dll.lower(), functions, to_rva(int_)
+        return dll.lower(), functions, to_rva(int_), to_rva(iat)
 
     # The delay-import directory lists the descriptors, but the delay-load libraries that
     # dlltool makes leave it empty and put theirs in the code section, whence the stubs hand
@@ -151,10 +155,18 @@ def read_pe(data):
                 if found:
                     descriptors[at] = found
     delay_imports = {}
-    for dll, functions, int_rva in descriptors.values():
+    # Until its first call, each delay-loaded function's address slot holds the address of
+    # its stub, which loads the library and fills the slot. A slot that holds anything else
+    # (the linker leaves 0 where it dropped the stub) sends the first call astray.
+    stubless = []
+    for dll, functions, int_rva, iat_rva in descriptors.values():
         if (int_rva, len(functions)) not in name_tables:
             name_tables.append((int_rva, len(functions)))
             delay_imports.setdefault(dll, []).extend(functions)
+        for i, function in enumerate(functions):
+            target = struct.unpack_from("<I", data, offset(iat_rva + 4 * i))[0] - image_base
+            if not any(rva <= target < rva + size for rva, size in code):
+                stubless.append("%s!%s" % (dll.lower(), function))
 
     # The linker puts every import name table, the delayed ones included, side by side just
     # before the import address table: an entry there that no table read here holds is an
@@ -168,7 +180,7 @@ def read_pe(data):
     header = {"machine": machine, "magic": magic, "characteristics": characteristics,
               "os": (os_major, os_minor), "subsystem_version": (sub_major, sub_minor),
               "subsystem": subsystem}
-    return header, imports, delay_imports, unread
+    return header, imports, delay_imports, unread, stubless
 
 
 def missing_functions():
@@ -189,7 +201,7 @@ SIZE_LIMIT = 512 * 1024
 def check_exe(data, report):
     report("at most %d KiB" % (SIZE_LIMIT // 1024), len(data) <= SIZE_LIMIT,
            "%d bytes (%d KiB)" % (len(data), (len(data) + 1023) // 1024))
-    header, imports, delay_imports, unread = read_pe(data)
+    header, imports, delay_imports, unread, stubless = read_pe(data)
     report("PE32 i386 image", header["machine"] == IMAGE_FILE_MACHINE_I386 and header["magic"] == PE32_MAGIC,
            "machine 0x%x, optional header 0x%x" % (header["machine"], header["magic"]))
     if header["magic"] != PE32_MAGIC:
@@ -207,6 +219,8 @@ def check_exe(data, report):
     report("every import name table is read", not unread,
            "%d entries of the import name tables, from 0x%x, belong to no import or delay-import "
            "table read here" % (len(unread), unread[0]) if unread else "")
+    report("every delay-loaded function starts at its loader stub", not stubless,
+           "no stub for " + ", ".join(stubless))
     everything = [(dll, name) for table in (imports, delay_imports)
                   for dll in sorted(table) for name in table[dll]]
     others = sorted({dll for dll, _ in everything} - SYSTEM_DLLS)
