@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The long fuzz run: the palette readers' fuzzer (the format check and both readers, with
 # AddressSanitizer and UndefinedBehaviorSanitizer) for FUZZ_RUNS executions (default 10
-# million; about half an hour on one core here). It starts from the corpus kept in tests/fuzz/corpus/
+# million; about five minutes on one core here). It starts from the corpus kept in tests/fuzz/corpus/
 # and, when it found nothing, merges what it learnt back there, minimised, to be committed.
 # Exits non-zero on any finding, leaving the input in build/fuzz/ (see scripts/fuzz.sh).
 set -euo pipefail
