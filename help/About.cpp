@@ -16,11 +16,6 @@ constexpr int PictureHeight = 224;
 constexpr const char* AuthorName = "Edda Marlow";
 constexpr const char* OpenCommandKey = "\\shell\\open\\command";
 
-// Gives an image the program's bitmap resource of this name.
-void LoadPicture(TImage* image, const char* resource) {
-  image->LoadPictureResource(resource);
-}
-
 void SetupText(TLabel* label, const std::string& caption, const char* font, int height, bool bold) {
   label->Caption = caption;
   label->Font->Name = font;
@@ -100,7 +95,7 @@ TAboutBox::TAboutBox(TComponent* owner) : TForm(owner) {
   Image1 = new TImage(this);
   Image1->Name = "Image1";
   Image1->AutoSize = true;
-  LoadPicture(Image1, "ABOUT");
+  Image1->LoadPictureResource("ABOUT");
   Image1->SetBounds(0, 0, PictureWidth, PictureHeight);
   Image1->SetParent(this);
 
@@ -112,7 +107,7 @@ TAboutBox::TAboutBox(TComponent* owner) : TForm(owner) {
   Image2 = new TImage(this);
   Image2->Name = "Image2";
   Image2->Center = true;
-  LoadPicture(Image2, "EMBLEM");
+  Image2->LoadPictureResource("EMBLEM");
   Image2->SetBounds(28, 57, 32, 32);
   Image2->SetParent(this);
 

@@ -224,8 +224,7 @@ void FakeSystem::PressButton(const TButton& button) {
   auto it = buttons_.find(button.Handle());
   if (it == buttons_.end()) return;
   Window* parent = Find(it->second.Parent);
-  if (parent && parent->Form && !TakesInput(*parent->Form)) return;
-  if (parent && parent->Form) Deliver(*parent->Form, WM_COMMAND, static_cast<std::uintptr_t>(it->second.Id), 0);
+  if (parent && parent->Form && TakesInput(*parent->Form)) Deliver(*parent->Form, WM_COMMAND, static_cast<std::uintptr_t>(it->second.Id), 0);
 }
 
 void FakeSystem::PaintAll() {
