@@ -73,11 +73,6 @@ std::string ColorHint(TColor c) {
 
 }  // namespace
 
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('\\');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
 TSDIAppForm::TSDIAppForm(TComponent* owner) : TBorderlessForm(owner, MainChrome) {
   Name = "SDIAppForm";
   Caption = "Tintmesh";

@@ -136,6 +136,3 @@ class TSDIAppForm : public TBorderlessForm {
 };
 
 extern TSDIAppForm* SDIAppForm;
-
-// The text of a path before its last backslash; empty when it has none.
-std::string FolderOf(const std::string& path);

@@ -2,6 +2,7 @@
 #include "editor/SDIMain.h"
 #include "help/About.h"
 #include "palettefiles/OpenPal.h"
+#include "palettefiles/FilePaths.h"
 #include "palettefiles/PaletteFile.h"
 #include "shell/Unit2.h"
 

@@ -3,6 +3,7 @@
 #include "shell/Settings.h"
 
 #include "editor/SDIMain.h"
+#include "palettefiles/FilePaths.h"
 #include "shell/Maker.h"
 #include "toolkit/Registry.h"
 

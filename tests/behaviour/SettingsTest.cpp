@@ -1,5 +1,6 @@
 // The remembered folders in the registry, and the display probe of the main window's show.
 #include "Fixture.h"
+#include "palettefiles/FilePaths.h"
 #include "shell/Maker.h"
 
 namespace {
