@@ -4,18 +4,10 @@
 #include "palettefiles/OpenPal.h"
 #include "palettefiles/FilePaths.h"
 #include "palettefiles/PaletteFile.h"
+#include "palettefiles/SystemFiles.h"
 #include "shell/Unit2.h"
 
 namespace {
-
-ReplaceOutcome ReplaceThroughSystem(const std::string& from, const std::string& to) {
-  switch (Sys().ReplaceFileWith(from, to)) {
-    case ReplaceStatus::Replaced: return ReplaceOutcome::Replaced;
-    case ReplaceStatus::Unsupported: return ReplaceOutcome::Unsupported;
-    case ReplaceStatus::Failed: break;
-  }
-  return ReplaceOutcome::Failed;
-}
 
 // A file notice, sized as the unsupported-palette message and centred over the main window.
 void ShowFileNotice(const std::string& text, int labelWidth, int labelWidthLarge) {
@@ -33,7 +25,7 @@ void TSDIAppForm::OpenPalette1Click(TObject*) {
   OpenDialog1->InitialDir = LastOpenedDir;
   OpenDialog1->FileName.clear();
   if (!OpenDialog1->Execute()) return;
-  switch (CheckPaletteFormat(OpenDialog1->FileName)) {
+  switch (CheckPaletteFormat(OpenDialog1->FileName, SystemFileAccess())) {
     case PaletteFormat::Riff:
     case PaletteFormat::Jasc:
       if (Form1->ReadImportedPalette() == FileResult::Ok) {
@@ -61,7 +53,7 @@ void TSDIAppForm::SavePalette1Click(TObject*) {
   for (int i = 0; i < 256; ++i) colors[i] = Squares[i]->Brush->Color;
   // The file is complete before it replaces the old one, so a failed save loses nothing:
   // the palette keeps its selection and the old file stays as it was.
-  if (WritePaletteFile(SaveDialog1->FileName, colors, ReplaceThroughSystem) != FileResult::Ok) {
+  if (WritePaletteFile(SaveDialog1->FileName, colors, SystemFileAccess()) != FileResult::Ok) {
     ShowFileNotice("Could not save palette file.", 175, 180);
     return;
   }

@@ -1,6 +1,7 @@
 #include "palettefiles/OpenPal.h"
 
 #include "editor/SDIMain.h"
+#include "palettefiles/SystemFiles.h"
 #include "shell/Chrome.h"
 #include "toolkit/HitTestPass.h"
 
@@ -102,7 +103,7 @@ TForm1::TForm1(TComponent* owner) : TBorderlessForm(owner, ImportChrome) {
 }
 
 FileResult TForm1::ReadImportedPalette() {
-  return ReadPaletteFile(SDIAppForm->OpenDialog1->FileName, ImportedEntries);
+  return ReadPaletteFile(SDIAppForm->OpenDialog1->FileName, ImportedEntries, SystemFileAccess());
 }
 
 void TForm1::FormShow(TObject*) {

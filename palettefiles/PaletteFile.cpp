@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "palettefiles/SafeSave.h"
+
 namespace {
 
 constexpr std::size_t kHeaderSize = 24;
@@ -170,30 +172,6 @@ private:
     bool inField_ = false;
 };
 
-// Opens, writes, flushes and closes; false when any step fails.
-bool WriteWholeFile(const std::string& fileName, const PaletteColor (&colors)[256]) {
-    std::FILE* stream = std::fopen(fileName.c_str(), "wb");
-    if (!stream) return false;
-    const bool written = WritePaletteStream(stream, colors);
-    return std::fclose(stream) == 0 && written;
-}
-
-bool Exists(const std::string& fileName) {
-    std::FILE* stream = std::fopen(fileName.c_str(), "rb");
-    if (!stream) return false;
-    std::fclose(stream);
-    return true;
-}
-
-// A name in the target's folder that no file has yet; empty when none is found.
-std::string UnusedNameBeside(const std::string& fileName) {
-    for (int n = 0; n < 100; ++n) {
-        std::string name = fileName + (n == 0 ? std::string() : "." + std::to_string(n)) + ".tmp";
-        if (!Exists(name)) return name;
-    }
-    return {};
-}
-
 }  // namespace
 
 PaletteColor EntryToColor(const PaletteEntry& e) {
@@ -211,8 +189,8 @@ PaletteFormat CheckPaletteStream(std::FILE* stream) {
     return FormatOf(prefix, got);
 }
 
-PaletteFormat CheckPaletteFormat(const std::string& fileName) {
-    std::FILE* stream = std::fopen(fileName.c_str(), "rb");
+PaletteFormat CheckPaletteFormat(const std::string& fileName, FileAccess& files) {
+    std::FILE* stream = files.OpenForReading(fileName);
     if (!stream) return PaletteFormat::CannotOpen;
     const PaletteFormat format = CheckPaletteStream(stream);
     std::fclose(stream);
@@ -246,8 +224,8 @@ FileResult ReadPaletteStream(std::FILE* stream, PaletteEntry (&entries)[256]) {
     return FileResult::Ok;
 }
 
-FileResult ReadPaletteFile(const std::string& fileName, PaletteEntry (&entries)[256]) {
-    std::FILE* stream = std::fopen(fileName.c_str(), "rb");
+FileResult ReadPaletteFile(const std::string& fileName, PaletteEntry (&entries)[256], FileAccess& files) {
+    std::FILE* stream = files.OpenForReading(fileName);
     if (!stream) return FileResult::OpenFailed;
     const FileResult result = ReadPaletteStream(stream, entries);
     std::fclose(stream);
@@ -278,24 +256,31 @@ ReplaceOutcome ReplaceByRename(const std::string& from, const std::string& to) {
     return std::rename(from.c_str(), to.c_str()) == 0 ? ReplaceOutcome::Replaced : ReplaceOutcome::Failed;
 }
 
+FileResult WritePaletteFile(const std::string& fileName, const PaletteColor (&colors)[256], FileAccess& files) {
+    return SaveFile(
+        fileName, [&](std::FILE* out, std::FILE*) { return WritePaletteStream(out, colors); }, files);
+}
+
 FileResult WritePaletteFile(const std::string& fileName, const PaletteColor (&colors)[256],
                             ReplaceFileFn replace) {
-    const std::string temp = UnusedNameBeside(fileName);
-    if (temp.empty()) return FileResult::WriteFailed;
-    if (!WriteWholeFile(temp, colors)) {
-        std::remove(temp.c_str());
-        return FileResult::WriteFailed;
-    }
-    switch (replace(temp, fileName)) {
-    case ReplaceOutcome::Replaced:
-        return FileResult::Ok;
-    case ReplaceOutcome::Unsupported:
-        // No atomic replace on this system: write the target itself.
-        std::remove(temp.c_str());
-        return WriteWholeFile(fileName, colors) ? FileResult::Ok : FileResult::WriteFailed;
-    case ReplaceOutcome::Failed:
-        break;
-    }
-    std::remove(temp.c_str());
-    return FileResult::WriteFailed;
+    // The standard library's files, with the caller's way of replacing the target.
+    class Files : public FileAccess {
+    public:
+        explicit Files(ReplaceFileFn replace) : replace_(replace) {}
+        std::FILE* OpenForReading(const std::string& path) override {
+            return StandardFileAccess().OpenForReading(path);
+        }
+        std::FILE* CreateNew(const std::string& path, CreateOutcome& outcome) override {
+            return StandardFileAccess().CreateNew(path, outcome);
+        }
+        std::FILE* OpenForWriting(const std::string& path) override {
+            return StandardFileAccess().OpenForWriting(path);
+        }
+        bool Remove(const std::string& path) override { return StandardFileAccess().Remove(path); }
+        ReplaceOutcome Replace(const std::string& from, const std::string& to) override { return replace_(from, to); }
+
+    private:
+        ReplaceFileFn replace_;
+    } files(replace);
+    return WritePaletteFile(fileName, colors, files);
 }

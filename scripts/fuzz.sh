@@ -17,7 +17,7 @@ cxx="${FUZZ_CXX:-clang++}"
 
 mkdir -p "$out/seeds" "$corpus"
 "$cxx" -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-    -I"$root" "$root/tests/fuzz/palette_fuzz.cpp" "$root/palettefiles/PaletteFile.cpp" \
+    -I"$root" "$root/tests/fuzz/palette_fuzz.cpp" $(ls "$root"/palettefiles/*.cpp | grep -vE "/(OpenPal|FileCommands|SystemFiles)\.cpp$") \
     -o "$out/palette_fuzz"
 
 shopt -s nullglob

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -82,6 +83,7 @@ struct ShellExecuteRequest {
 };
 
 enum class ReplaceStatus { Replaced, Failed, Unsupported };
+enum class CreateFileStatus { Created, Exists, Failed };
 
 class SystemPort {
  public:
@@ -160,6 +162,15 @@ class SystemPort {
   // A bitmap resource of the program, as the bytes of a device-independent bitmap
   // (its info header, colour table and pixels); empty when there is none.
   virtual std::vector<std::uint8_t> LoadBitmapResource(const std::string& name) = 0;
+
+  // Files, as the palette files read and write them: each open gives a standard stream in
+  // binary mode that the caller closes, or null.
+  virtual std::FILE* OpenFileForReading(const std::string& path) = 0;
+  // Creates a file that does not exist yet; a name that anything already has is never opened.
+  virtual std::FILE* CreateNewFile(const std::string& path, CreateFileStatus& status) = 0;
+  // Creates a file or empties an existing one.
+  virtual std::FILE* OpenFileForWriting(const std::string& path) = 0;
+  virtual bool RemoveFile(const std::string& path) = 0;
   // Moves a finished file over its target in one step.
   virtual ReplaceStatus ReplaceFileWith(const std::string& from, const std::string& to) = 0;
 

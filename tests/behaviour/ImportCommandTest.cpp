@@ -309,3 +309,29 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SaveFailure{"ReplaceRefused", 1, true, 235, 175, 30, 80, 52},
                       SaveFailure{"MissingFolderLargeFonts", 2, false, 264, 180, 42, 94, 38}),
     [](const ::testing::TestParamInfo<SaveFailure>& info) { return std::string(info.param.Name); });
+
+// A file that already has the save's temporary name belongs to someone else: a failed save
+// and a good one both leave it as it was and take another name.
+TEST_F(ImportTest, ASaveLeavesAFileOfItsTemporaryNameAlone) {
+  StartWithColours();
+  const std::string target = Write("out.pal", "the user's palette");
+  const std::string foreign = Write("out.pal.tmp", "another program's file");
+  Colours colours{};
+  for (int i = 0; i < 256; ++i) colours[i] = Sq(i)->Brush->Color;
+  for (const bool fail : {true, false}) {
+    SCOPED_TRACE(fail ? "failed save" : "good save");
+    fake.SetReplaceStatus(fail ? std::optional<ReplaceStatus>(ReplaceStatus::Failed) : std::nullopt);
+    ShownBox box;
+    if (fail) {
+      QueueMessageBox(box);
+    } else {
+      fake.QueueModal([this](TForm&) { fake.PressButton(*AboutBox->OKButton); });
+    }
+    fake.QueueFileDialog(target);
+    main->SavePalette1Click(main);
+    EXPECT_EQ(box.Text, fail ? "Could not save palette file." : "");
+    EXPECT_EQ(ReadFile(foreign), "another program's file");
+    EXPECT_EQ(Listing(), (std::set<std::string>{"out.pal", "out.pal.tmp"}));
+    EXPECT_EQ(ReadFile(target), fail ? "the user's palette" : RiffBytes(colours));
+  }
+}

@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <functional>
 
@@ -107,6 +110,71 @@ TEST_F(PaletteWrite, TemporaryFileIsCompleteNewAndBesideTheTarget) {
     EXPECT_EQ(ReadBytes(folder.Path() / "out.pal.tmp"), "someone else's file");
     ExpectHoldsColors(target);
     EXPECT_EQ(folder.Listing(), (std::set<std::string>{"out.pal 1048", "out.pal.tmp 19"}));
+}
+
+// What a name in the folder is, to the last detail a save could change: its kind, mode, size,
+// inode and modification time, the bytes of a file (when this user may read them) and the
+// place a link points to.
+std::string Describe(const fs::path& path) {
+    struct stat info{};
+    if (lstat(path.c_str(), &info) != 0) return "nothing";
+    std::string text = std::to_string(info.st_mode) + " " + std::to_string(info.st_size) + " " +
+                       std::to_string(info.st_ino) + " " + std::to_string(info.st_mtime);
+    if (S_ISLNK(info.st_mode)) return text + " -> " + fs::read_symlink(path).string();
+    if (!S_ISREG(info.st_mode)) return text;
+    std::ifstream in(path, std::ios::binary);
+    if (in) text += " " + std::string(std::istreambuf_iterator<char>(in), {});
+    return text;
+}
+
+// Someone else's file, link or folder may already have the name the save would give its
+// temporary file, whether or not this user may read it: it is passed over, never opened,
+// truncated, renamed or removed, by a good save and a failed one alike.
+TEST_F(PaletteWrite, AFileOfTheTemporaryNameIsNeverTouched) {
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    } cases[] = {
+        {"a file", [](const fs::path& p) { std::ofstream(p, std::ios::binary) << "someone else's"; }},
+        {"a file no one may read or write",
+         [](const fs::path& p) {
+             std::ofstream(p, std::ios::binary) << "locked";
+             fs::permissions(p, fs::perms::none);
+         }},
+        {"a file only its owner may write",
+         [](const fs::path& p) {
+             std::ofstream(p, std::ios::binary) << "write-only";
+             fs::permissions(p, fs::perms::owner_write);
+         }},
+        {"a link to nowhere", [](const fs::path& p) { fs::create_symlink(p.parent_path() / "elsewhere.pal", p); }},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
+    };
+    for (const auto& c : cases) {
+        for (const bool fail : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (fail ? ", failed save" : ", good save"));
+            TempFolder f;
+            const fs::path target = f.Write("out.pal", "the palette saved before");
+            const fs::path foreign = f.Path() / "out.pal.tmp";
+            c.make(foreign);
+            const std::string foreignBefore = Describe(foreign);
+
+            const FileResult result = WritePaletteFile(target.string(), colors, fail ? FailToReplace : ReplaceByRename);
+
+            EXPECT_EQ(Describe(foreign), foreignBefore);
+            EXPECT_FALSE(fs::exists(fs::symlink_status(f.Path() / "elsewhere.pal")));
+            EXPECT_FALSE(fs::exists(fs::symlink_status(f.Path() / "out.pal.1.tmp")));
+            if (fail) {
+                EXPECT_EQ(result, FileResult::WriteFailed);
+                EXPECT_EQ(ReadBytes(target), "the palette saved before");
+            } else {
+                EXPECT_EQ(result, FileResult::Ok);
+                ExpectHoldsColors(target);
+            }
+            std::error_code ignored;
+            fs::permissions(foreign, fs::perms::owner_all, fs::perm_options::replace | fs::perm_options::nofollow,
+                            ignored);
+        }
+    }
 }
 
 TEST_F(PaletteWrite, WithoutAtomicReplaceTheTargetIsWrittenDirectly) {

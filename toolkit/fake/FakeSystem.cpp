@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -612,6 +613,20 @@ std::vector<std::uint8_t> FakeSystem::LoadBitmapResource(const std::string& name
   if (bytes.size() > 14 && bytes[0] == 'B' && bytes[1] == 'M') bytes.erase(bytes.begin(), bytes.begin() + 14);
   return bytes;
 }
+
+// The fake's files are the host's own, through the standard library.
+std::FILE* FakeSystem::OpenFileForReading(const std::string& path) { return std::fopen(path.c_str(), "rb"); }
+
+std::FILE* FakeSystem::CreateNewFile(const std::string& path, CreateFileStatus& status) {
+  errno = 0;
+  std::FILE* stream = std::fopen(path.c_str(), "wbx");
+  status = stream ? CreateFileStatus::Created : errno == EEXIST ? CreateFileStatus::Exists : CreateFileStatus::Failed;
+  return stream;
+}
+
+std::FILE* FakeSystem::OpenFileForWriting(const std::string& path) { return std::fopen(path.c_str(), "wb"); }
+
+bool FakeSystem::RemoveFile(const std::string& path) { return std::remove(path.c_str()) == 0; }
 
 ReplaceStatus FakeSystem::ReplaceFileWith(const std::string& from, const std::string& to) {
   if (forcedReplace_) return *forcedReplace_;

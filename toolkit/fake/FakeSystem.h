@@ -188,8 +188,8 @@ class FakeSystem : public SystemPort {
   // The system takes the mouse capture away (another window, a menu, a task switch).
   void LoseCapture();
 
-  // What a test did not script: a modal window, a file or colour dialog, a system message
-  // box. Each one is reported to the observer (the test fixture fails the test) and answered
+  // What a test did not script: a modal window, a popup menu, a file or colour dialog, a
+  // system message box. Each one is reported to the observer (the test fixture fails the test) and answered
   // as its close box would.
   void OnUnscripted(std::function<void(const std::string& what)> observer) { unscriptedObserver_ = std::move(observer); }
   const std::vector<std::string>& Unscripted() const { return unscripted_; }
@@ -257,6 +257,10 @@ class FakeSystem : public SystemPort {
   void SetCursor(CursorId cursor) override { cursorsSet_.push_back(cursor); }
   bool ShellOpen(const ShellExecuteRequest& request) override;
   std::vector<std::uint8_t> LoadBitmapResource(const std::string& name) override;
+  std::FILE* OpenFileForReading(const std::string& path) override;
+  std::FILE* CreateNewFile(const std::string& path, CreateFileStatus& status) override;
+  std::FILE* OpenFileForWriting(const std::string& path) override;
+  bool RemoveFile(const std::string& path) override;
   ReplaceStatus ReplaceFileWith(const std::string& from, const std::string& to) override;
   void ShowSystemMessageBox(WindowId owner, const std::string& caption, const std::string& text) override;
   void ShowHintWindow(const TPoint& screenPos, const std::string& text, const TFont& font) override;

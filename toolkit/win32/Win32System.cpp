@@ -22,6 +22,8 @@ constexpr TRegRoot Toolkit_HKEY_LOCAL_MACHINE = HKEY_LOCAL_MACHINE;
 
 #include <windows.h>
 #include <commdlg.h>
+#include <fcntl.h>
+#include <io.h>
 #include <shellapi.h>
 
 #define SYSTEM_CONSTANT(type, name, value)                                                   \
@@ -86,6 +88,10 @@ class Win32System : public SystemPort {
   void SetCursor(CursorId cursor) override;
   bool ShellOpen(const ShellExecuteRequest& request) override;
   std::vector<std::uint8_t> LoadBitmapResource(const std::string& name) override;
+  std::FILE* OpenFileForReading(const std::string& path) override;
+  std::FILE* CreateNewFile(const std::string& path, CreateFileStatus& status) override;
+  std::FILE* OpenFileForWriting(const std::string& path) override;
+  bool RemoveFile(const std::string& path) override;
   ReplaceStatus ReplaceFileWith(const std::string& from, const std::string& to) override;
   void ShowSystemMessageBox(WindowId owner, const std::string& caption, const std::string& text) override;
   void ShowHintWindow(const TPoint& screenPos, const std::string& text, const TFont& font) override;
@@ -658,6 +664,52 @@ std::vector<std::uint8_t> Win32System::LoadBitmapResource(const std::string& nam
   if (!data || size == 0) return {};
   return std::vector<std::uint8_t>(data, data + size);
 }
+
+// A file handle of the system as a standard stream, which owns it from then on.
+static std::FILE* StreamOf(HANDLE file, bool write) {
+  if (file == INVALID_HANDLE_VALUE) return nullptr;
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), (write ? _O_WRONLY : _O_RDONLY) | _O_BINARY);
+  if (fd == -1) {
+    CloseHandle(file);
+    return nullptr;
+  }
+  std::FILE* stream = _fdopen(fd, write ? "wb" : "rb");
+  if (!stream) _close(fd);
+  return stream;
+}
+
+std::FILE* Win32System::OpenFileForReading(const std::string& path) {
+  return StreamOf(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr),
+                  false);
+}
+
+std::FILE* Win32System::CreateNewFile(const std::string& path, CreateFileStatus& status) {
+  // CREATE_NEW: the system refuses a name that anything has, whoever owns it.
+  const HANDLE file =
+      CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    status = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? CreateFileStatus::Exists
+                                                                          : CreateFileStatus::Failed;
+    return nullptr;
+  }
+  std::FILE* stream = StreamOf(file, true);
+  if (!stream) {
+    DeleteFileA(path.c_str());  // made just now, by this call
+    status = CreateFileStatus::Failed;
+    return nullptr;
+  }
+  status = CreateFileStatus::Created;
+  return stream;
+}
+
+std::FILE* Win32System::OpenFileForWriting(const std::string& path) {
+  return StreamOf(
+      CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr), true);
+}
+
+bool Win32System::RemoveFile(const std::string& path) { return DeleteFileA(path.c_str()) != FALSE; }
 
 ReplaceStatus Win32System::ReplaceFileWith(const std::string& from, const std::string& to) {
   // The Windows 9x family has no atomic replace.

@@ -1,0 +1,33 @@
+#include "palettefiles/FileAccess.h"
+
+#include <cerrno>
+
+namespace {
+
+class StandardFiles : public FileAccess {
+public:
+    std::FILE* OpenForReading(const std::string& path) override { return std::fopen(path.c_str(), "rb"); }
+
+    std::FILE* CreateNew(const std::string& path, CreateOutcome& outcome) override {
+        // "x": the open fails, with EEXIST, when anything of that name exists, a link included.
+        errno = 0;
+        std::FILE* stream = std::fopen(path.c_str(), "wbx");
+        outcome = stream ? CreateOutcome::Created : errno == EEXIST ? CreateOutcome::Exists : CreateOutcome::Failed;
+        return stream;
+    }
+
+    std::FILE* OpenForWriting(const std::string& path) override { return std::fopen(path.c_str(), "wb"); }
+
+    bool Remove(const std::string& path) override { return std::remove(path.c_str()) == 0; }
+
+    ReplaceOutcome Replace(const std::string& from, const std::string& to) override {
+        return std::rename(from.c_str(), to.c_str()) == 0 ? ReplaceOutcome::Replaced : ReplaceOutcome::Failed;
+    }
+};
+
+}  // namespace
+
+FileAccess& StandardFileAccess() {
+    static StandardFiles files;
+    return files;
+}
