@@ -172,9 +172,9 @@ void TForm::Hide() {
   inVisibleChange_ = true;
   Visible = false;
   inVisibleChange_ = false;
+  // A press still held on one of its controls ends here, as when the capture is lost.
   if (captured_) {
-    captured_ = nullptr;
-    pressed_ = 0;
+    EndPress();
     Sys().ReleaseMouseCapture();
   }
   if (Application) Application->ForgetForm(this);
@@ -303,6 +303,9 @@ void TForm::RemoveControl(TControl* control) {
     Sys().ReleaseMouseCapture();
   }
   controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
+  // What the control covered shows what lies below it at the next paint.
+  InvalidateRect(control->shownBounds_);
+  control->shownBounds_ = TRect{};
 }
 
 TControl* TForm::ControlAt(int x, int y) const {
@@ -441,12 +444,17 @@ void TForm::CaptureLost(TMessage& message) {
   message.Result = 0;
   // Another window (a menu, a task switch) took the pointer in the middle of a press: the
   // press ends there, with a release for each button still down and no click.
+  if (!captured_ || static_cast<WindowId>(message.LParam) == window_) return;
+  EndPress();
+}
+
+void TForm::EndPress() {
   TControl* control = captured_;
-  if (!control || static_cast<WindowId>(message.LParam) == window_) return;
   const std::uintptr_t pressed = pressed_;
   captured_ = nullptr;
   pressed_ = 0;
   suppressClick_ = false;
+  if (!control) return;
   const TPoint p = ScreenToClient(Sys().GetCursorPos());
   for (TMouseButton button : {mbLeft, mbRight, mbMiddle}) {
     if (!(pressed & ButtonFlag(button))) continue;

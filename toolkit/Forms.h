@@ -86,6 +86,9 @@ class TForm : public TComponent {
   void DoClose();
   void CommandFromChild(TMessage& message);
   void CaptureLost(TMessage& message);
+  // Ends the press held on the captured control: a release for each button still down, and
+  // no click.
+  void EndPress();
 
   WindowId window_ = 0;
   std::vector<TControl*> controls_;

@@ -452,3 +452,28 @@ TEST_F(ToolkitTest, APictureFromAResourceSizesAtOnceAndDecodesAtItsFirstUse) {
   EXPECT_TRUE(missing->Picture().Empty());
   EXPECT_EQ(missing->BoundsRect(), Bounds(0, 0, 7, 7));
 }
+
+// A control that leaves a shown window, taken off it or deleted, leaves no picture of itself:
+// the next paint shows what lies below.
+TEST_F(ToolkitTest, AControlRemovedFromAShownWindowLeavesNoPixelsBehind) {
+  for (const bool deleted : {false, true}) {
+    SCOPED_TRACE(deleted ? "deleted" : "taken off");
+    auto* shape = new TShape(form);
+    shape->Pen->Color = clRed;
+    shape->Brush->Color = clBlue;
+    shape->SetBounds(50, 60, 20, 10);
+    shape->SetParent(form);
+    fake.PaintAll();
+    ASSERT_EQ(fake.PixelAt(*form, 55, 65), clBlue);
+    if (deleted) {
+      delete shape;
+    } else {
+      shape->SetParent(nullptr);
+      shape->Left = 0;  // moved while it has no window: nothing to repaint
+    }
+    fake.PaintAll();
+    for (int y = 60; y < 70; ++y) {
+      for (int x = 50; x < 70; ++x) ASSERT_EQ(fake.PixelAt(*form, x, y), form->Color) << x << "," << y;
+    }
+  }
+}
