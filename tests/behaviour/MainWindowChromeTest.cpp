@@ -100,6 +100,7 @@ TEST_F(ProgramTest, TheCloseMarkGreysWhilePressedAndClosesOnlyOnARelease) {
 
 TEST_F(ProgramTest, TheIconOpensItsMenuJustBelowIt) {
   Start();
+  fake.QueueMenuChoice("");
   fake.Click(*main, Centre(main->Image6));
   ASSERT_EQ(fake.Popups().size(), 1u);
   EXPECT_EQ(fake.Popups()[0].X, main->Left + 17);
@@ -110,6 +111,7 @@ TEST_F(ProgramTest, TheIconOpensItsMenuJustBelowIt) {
 
   const TPoint from = OnMain(100, 20);
   ASSERT_TRUE(fake.DragCaption(*main, from, TPoint{from.x - 30, from.y + 12}));
+  fake.QueueMenuChoice("");
   fake.Click(*main, Centre(main->Image6));
   ASSERT_EQ(fake.Popups().size(), 2u);
   EXPECT_EQ(fake.Popups()[1].X, 342 - 30 + 17);

@@ -38,6 +38,7 @@ TEST_F(ProgramTest, OnlyTheInnerFourteenPixelsOfASquareAreHit) {
     }
     // Right button: a menu only over the hit rectangle.
     const std::size_t popups = fake.Popups().size();
+    if (c.hit) fake.QueueMenuChoice("");  // dismissed
     fake.Click(*main, At(square, c.dx, c.dy), mbRight);
     fake.Fire(*main->Timer1);
     EXPECT_EQ(fake.Popups().size(), popups + (c.hit ? 1 : 0));
@@ -111,6 +112,7 @@ TEST_F(ProgramTest, APressActsOnceAndALockOutOf200MsIgnoresTheNext) {
 
   // A right press locks out a left one too.
   fake.PassTime(200);
+  fake.QueueMenuChoice("");
   fake.Click(*main, At(8), mbRight);
   fake.Click(*main, At(9));
   EXPECT_EQ(Selected(), (std::vector<int>{5, 6}));

@@ -198,8 +198,17 @@ TEST_F(ToolkitTest, WhatATestDidNotScriptIsReported) {
   TColorDialog colour(form);
   EXPECT_FALSE(colour.Execute());
   fake.ShowSystemMessageBox(0, "Tintmesh", "Surprise");
+  TPopupMenu menu(form);
+  auto* item = new TMenuItem(form);
+  item->Caption = "Close";
+  bool chosen = false;
+  item->OnClick = [&](TObject*) { chosen = true; };
+  menu.Items->Add(item);
+  menu.Popup(form->Left + 5, form->Top + 5);
+  EXPECT_FALSE(chosen) << "an unscripted menu is dismissed";
   EXPECT_EQ(unscripted, (std::vector<std::string>{"modal window TestForm", "open dialog \"Import Palette\"",
-                                                  "colour dialog", "system message box \"Surprise\""}));
+                                                  "colour dialog", "system message box \"Surprise\"",
+                                                  "popup menu"}));
 }
 
 TEST_F(ToolkitTest, ADisabledWindowTakesNoInput) {

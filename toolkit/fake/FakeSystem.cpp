@@ -446,6 +446,8 @@ int FakeSystem::TrackPopupMenu(const std::vector<MenuEntry>& items, int x, int y
     menuChoices_.pop_front();
     chosen = path.empty() ? 0 : FindChoice(items, path);
     if (chosen) record.Chosen = path;
+  } else {
+    Unscripted("popup menu");
   }
   popups_.push_back(std::move(record));
   return chosen;
