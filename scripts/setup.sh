@@ -19,6 +19,13 @@ run_packages=(cmake make g++-mingw-w64-x86-64 wine64
 release_packages=(cmake make g++-mingw-w64-i686 python3)
 test_packages=("${run_packages[@]}" g++ g++-mingw-w64-i686 python3 libgtest-dev clang
                xdotool imagemagick)
+# The release itself is tested under Debian's 32-bit Wine, with the X libraries its X11 driver
+# loads, where the kernel runs 32-bit programs (scripts/can-run-32bit.sh).
+release_wine_packages=(wine32:i386 libxrender1:i386 libxrandr2:i386 libxi6:i386 libxcursor1:i386
+                       libxcomposite1:i386 libxinerama1:i386 libxfixes3:i386 libxxf86vm1:i386)
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+runs_32bit=false
+if [ "$purpose" = test ] && "$here/can-run-32bit.sh"; then runs_32bit=true; fi
 
 case "$purpose" in
   run) packages=("${run_packages[@]}") ;;
@@ -55,6 +62,11 @@ fi
 
 missing=()
 for p in "${packages[@]}"; do installed "$p" || missing+=("$p"); done
+add_i386=false
+if $runs_32bit; then
+  for p in "${release_wine_packages[@]}"; do installed "$p" || missing+=("$p"); done
+  dpkg --print-foreign-architectures | grep -qx i386 || add_i386=true
+fi
 if [ "$purpose" = test ] && installed clang; then
   rt="$(clang_runtime_package)"
   installed "$rt" || missing+=("$rt")
@@ -70,10 +82,14 @@ if [ ${#missing[@]} -gt 0 ] || { [ "$purpose" = test ] && ! installed clang; }; 
       [ "$purpose" = test ] && ! installed clang && want+=("$(clang_runtime_package)")
       echo "setup: these Debian packages are missing: ${want[*]}" >&2
       echo "setup: there is no sudo here and you are not root; as root, run:" >&2
-      echo "  apt-get update && apt-get install --no-install-recommends ${want[*]}" >&2
+      arch=""
+      $add_i386 && arch="dpkg --add-architecture i386 && "
+      echo "  ${arch}apt-get update && apt-get install --no-install-recommends ${want[*]}" >&2
       exit 1
     fi
   fi
+  # Packages of the i386 architecture are found only once dpkg takes it, before the update.
+  if $add_i386; then "${sudo[@]}" dpkg --add-architecture i386; fi
   "${sudo[@]}" apt-get update -qq
   if [ "$purpose" = test ] && ! installed clang; then
     rt="$(clang_runtime_package)"
@@ -97,11 +113,12 @@ case "$purpose" in
                 i686-w64-mingw32-objdump:binutils-mingw-w64-i686
                 i686-w64-mingw32-strip:binutils-mingw-w64-i686
                 python3:python3 clang++:clang xdotool:xdotool import:imagemagick
-                convert:imagemagick) ;;
+                convert:imagemagick)
+        if $runs_32bit; then tools+=(/usr/lib/wine/wine:wine32:i386); fi ;;
 esac
 status=0
 for entry in "${tools[@]}"; do
-  tool="${entry%%:*}" package="${entry#*:}"
+  tool="${entry%%:*}" package="${entry#*:}"  # a package may name its architecture (wine32:i386)
   if ! command -v "$tool" >/dev/null; then
     echo "setup: $tool is missing (install the Debian package $package)" >&2
     status=1

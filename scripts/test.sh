@@ -2,7 +2,10 @@
 # Sets up what is missing and runs every test: the behaviour tests (native, fake system
 # side), the artwork check, both Windows builds with their import check, the release zip
 # with its check (scripts/check_release.py), the palette fuzzer and the end-to-end tests
-# under Wine. Ends with one line "N passed, M failed".
+# under Wine, twice: on the x86_64 build under 64-bit Wine, and on the i686 exe unpacked
+# from the release zip under 32-bit Wine, where it also runs as Windows 98 and NT 4.0.
+# Ends with one line "N passed, M failed" (and ", K skipped" when the kernel cannot run the
+# 32-bit release).
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -12,6 +15,7 @@ stage_times=("$(printf '%-16s %5d s' setup $((SECONDS - started)))")
 
 passed=0
 failed=0
+skipped=0
 jobs="$(nproc)"
 log="$root/build/test-logs"
 mkdir -p "$log"
@@ -86,6 +90,19 @@ windows_builds() {
   return $status
 }
 
+# The end-to-end tests on the release exactly as users get it: unpacked from the zip.
+release_end_to_end() {
+  local zip unpacked="build/release/unpacked"
+  zip="$(ls build/release/Tintmesh-*-win32.zip 2>/dev/null | head -n 1)"
+  rm -rf "$unpacked"
+  if [ -z "$zip" ] || ! python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' \
+      "$zip" "$unpacked"; then
+    echo "release-end-to-end: no release zip to unpack (the release stage failed)"
+    return 1
+  fi
+  scripts/e2e.sh --program "$unpacked/Tintmesh.exe"
+}
+
 run behaviour behaviour
 run sanitizers sanitizers
 run artwork python3 tests/resources/check_artwork.py
@@ -93,10 +110,22 @@ run windows-builds windows_builds
 run release scripts/release.sh
 run fuzz env FUZZ_SECONDS="${FUZZ_SECONDS:-60}" scripts/fuzz.sh
 run end-to-end scripts/e2e.sh
+if scripts/can-run-32bit.sh; then
+  run release-end-to-end release_end_to_end
+else
+  echo "== release-end-to-end"
+  echo "the release could not be run: this kernel cannot run 32-bit programs"
+  echo "== release-end-to-end: skipped"
+  skipped=$((skipped + 1))
+fi
 
 echo
 echo "Time per stage:"
 printf '  %s\n' "${stage_times[@]}"
 printf '  %-16s %5d s\n' "all" $((SECONDS - started))
-echo "Tintmesh tests: $passed passed, $failed failed"
+if [ "$skipped" -gt 0 ]; then
+  echo "Tintmesh tests: $passed passed, $failed failed, $skipped skipped"
+else
+  echo "Tintmesh tests: $passed passed, $failed failed"
+fi
 [ "$failed" -eq 0 ]

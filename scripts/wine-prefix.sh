@@ -1,15 +1,19 @@
-# Creates and boots a 64-bit Wine prefix for running Tintmesh.exe.
+# Creates and boots a Wine prefix for running Tintmesh.exe: a 64-bit one for the
+# x86_64 build, or a 32-bit one (ARCH win32) for the i686 release.
 #
-#   scripts/wine-prefix.sh [PREFIX]      boot PREFIX, then exit
-#   . scripts/wine-prefix.sh PREFIX      the same from bash, and leave WINEPREFIX,
+#   scripts/wine-prefix.sh [PREFIX [ARCH]]   boot PREFIX, then exit
+#   . scripts/wine-prefix.sh PREFIX [ARCH]   the same from bash, and leave WINEPREFIX,
 #                                        WINEARCH, WINEDEBUG, WINEDLLOVERRIDES
-#                                        and TINTMESH_WINE (the wine64 loader)
-#                                        exported in the calling shell
+#                                        and TINTMESH_WINE (the loader: wine64,
+#                                        or wine for win32) exported in the
+#                                        calling shell
 #   WINEPREFIX=PREFIX . scripts/wine-prefix.sh
 #                                        the same from a POSIX sh, whose "."
-#                                        takes no arguments
+#                                        takes no arguments (ARCH from
+#                                        TINTMESH_WINEARCH)
 #
-# PREFIX defaults to $WINEPREFIX, else ~/.local/share/tintmesh/wineprefix.
+# PREFIX defaults to $WINEPREFIX, else ~/.local/share/tintmesh/wineprefix; ARCH
+# to $TINTMESH_WINEARCH, else win64.
 # Then run the program with: "$TINTMESH_WINE" build/win64/Tintmesh.exe
 # A prefix that this script has booted before is only checked, not booted
 # again. The prefix gets:
@@ -28,15 +32,20 @@ tintmesh_wine_prefix() {
         /*) ;;
         *) tm_prefix=$(pwd)/$tm_prefix ;;
     esac
-    tm_wine=/usr/lib/wine/wine64
+    tm_arch=${2:-${TINTMESH_WINEARCH:-win64}}
+    case $tm_arch in
+        win64) tm_wine=/usr/lib/wine/wine64 tm_package=wine64 ;;
+        win32) tm_wine=/usr/lib/wine/wine tm_package=wine32:i386 ;;
+        *) echo "wine-prefix: ARCH is win32 or win64, not $tm_arch" >&2; return 1 ;;
+    esac
     tm_server=/usr/lib/wine/wineserver
     if [ ! -x "$tm_wine" ]; then
-        echo "wine-prefix: $tm_wine not found (install the wine64 package)" >&2
+        echo "wine-prefix: $tm_wine not found (install the $tm_package package)" >&2
         return 1
     fi
 
     export WINEPREFIX="$tm_prefix"
-    export WINEARCH=win64
+    export WINEARCH=$tm_arch
     export WINEDEBUG="${WINEDEBUG:--all}"
     export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
     export TINTMESH_WINE="$tm_wine"
@@ -44,7 +53,11 @@ tintmesh_wine_prefix() {
     tm_marker="$tm_prefix/.tintmesh-prefix"
     if [ -f "$tm_marker" ] && [ -f "$tm_prefix/user.reg" ] &&
         grep -q '^"Arial"="Liberation Sans"' "$tm_prefix/user.reg"; then
-        return 0
+        if grep -q "^#arch=$tm_arch" "$tm_prefix/system.reg" 2>/dev/null; then
+            return 0
+        fi
+        echo "wine-prefix: $tm_prefix is not a $tm_arch prefix; give another PREFIX" >&2
+        return 1
     fi
 
     if ! fc-list 2>/dev/null | grep 'LiberationSans-Regular' >/dev/null; then
@@ -107,6 +120,6 @@ EOF
 
 tintmesh_wine_prefix "$@"
 tm_status=$?
-unset tm_prefix tm_wine tm_server tm_marker tm_log tm_reg
+unset tm_prefix tm_arch tm_wine tm_package tm_server tm_marker tm_log tm_reg
 # Sourced: hand the status back to the caller's shell. Run: exit with it.
 return $tm_status 2>/dev/null || exit $tm_status

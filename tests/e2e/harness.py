@@ -26,7 +26,9 @@ BUILD_DIR = REPO / "build" / "win64"
 FAILURE_DIR = REPO / "build" / "e2e" / "failures"
 PREFIX_SCRIPT = REPO / "scripts" / "wine-prefix.sh"
 
-WINE = "/usr/lib/wine/wine64"
+# The loader of each kind of prefix: 64-bit Wine runs the x86_64 build, Debian's
+# 32-bit Wine (wine32:i386) the i686 release.
+LOADERS = {"win64": "/usr/lib/wine/wine64", "win32": "/usr/lib/wine/wine"}
 WINESERVER = "/usr/lib/wine/wineserver"
 
 SCREEN_WIDTH = 1024
@@ -41,12 +43,47 @@ class HarnessError(Exception):
     """The environment, not the program under test, failed."""
 
 
+def pe_arch(path):
+    """The kind of Wine prefix a Windows program needs: "win32" for an i386 program,
+    "win64" for an x86_64 one (read from the machine field of its PE header)."""
+    with open(path, "rb") as f:
+        head = f.read(4096)
+    if head[:2] != b"MZ" or len(head) < 0x40:
+        raise HarnessError("%s is not a Windows program" % path)
+    pe = int.from_bytes(head[0x3C:0x40], "little")
+    if head[pe:pe + 4] != b"PE\0\0":
+        raise HarnessError("%s has no PE header" % path)
+    machine = int.from_bytes(head[pe + 4:pe + 6], "little")
+    arches = {0x14C: "win32", 0x8664: "win64"}
+    if machine not in arches:
+        raise HarnessError("%s is for machine 0x%x, which Wine here does not run" % (path, machine))
+    return arches[machine]
+
+
 class Config:
-    """What the runner hands the tests: the executables and the template prefix."""
+    """What the runner hands the tests: the program under test, the kind of prefix it
+    needs, the helper programs built for that kind, and the run's template prefix."""
 
     program = BUILD_DIR / "Tintmesh.exe"
+    arch = "win64"
     warmup = BUILD_DIR / "wine_warmup.exe"
     template_prefix = None
+
+    @classmethod
+    def use_program(cls, program, warmup=None):
+        cls.program = Path(program).resolve()
+        cls.arch = pe_arch(cls.program) if cls.program.exists() else "win64"
+        cls.warmup = Path(warmup).resolve() if warmup else helper("wine_warmup.exe")
+
+    @classmethod
+    def wine(cls):
+        return LOADERS[cls.arch]
+
+
+def helper(name):
+    """A helper program (the warm-up, the stand-in browser) built for the program's kind of
+    prefix: a 32-bit prefix runs only 32-bit programs."""
+    return REPO / "build" / ("win32" if Config.arch == "win32" else "win64") / name
 
 
 # ---------------------------------------------------------------------------
@@ -231,11 +268,12 @@ def _wait_process(proc, timeout):
 
 
 def make_template_prefix(path, log_path):
-    """Boots the run's template prefix at `path` with no display at all."""
+    """Boots the run's template prefix at `path`, of the kind the program under test needs,
+    with no display at all."""
     env = {k: v for k, v in os.environ.items() if not k.startswith("WINE")}
     env.pop("DISPLAY", None)
     with open(log_path, "wb") as log:
-        result = subprocess.run(["sh", str(PREFIX_SCRIPT), str(path)], env=env,
+        result = subprocess.run(["sh", str(PREFIX_SCRIPT), str(path), Config.arch], env=env,
                                 stdin=subprocess.DEVNULL, stdout=log, stderr=log,
                                 timeout=300)
     if result.returncode != 0:
@@ -323,6 +361,9 @@ class Session:
         shutil.copytree(self.template, self.prefix, symlinks=True)
         self.env = self._wine_env()
         self.wine_log = open(self.wine_log_path, "ab", buffering=0)
+        self._desktop_up()
+
+    def _desktop_up(self):
         for attempt in range(3):
             if self._bring_desktop_up():
                 return
@@ -330,6 +371,12 @@ class Session:
             end_prefix_servers(self.prefix, self.env)
         raise HarnessError("Wine's desktop did not come up in three attempts (the Wine log is "
                            "kept in %s)" % FAILURE_DIR)
+
+    def restart_prefix(self):
+        """Ends every Wine process of the prefix and brings its server and desktop up again,
+        so that the next program starts with what the prefix's registry now says."""
+        end_prefix_servers(self.prefix, self.env)
+        self._desktop_up()
 
     def _start_xvfb(self):
         read_fd, write_fd = os.pipe()
@@ -366,7 +413,7 @@ class Session:
         env.update({
             "DISPLAY": self.display,
             "WINEPREFIX": str(self.prefix),
-            "WINEARCH": "win64",
+            "WINEARCH": Config.arch,
             "WINEDEBUG": "err+winediag",
             "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d",
         })
@@ -395,7 +442,7 @@ class Session:
 
     def start_wine(self, exe, *args):
         """Starts a Windows program in this session's prefix; output goes to the Wine log."""
-        proc = subprocess.Popen([WINE, str(exe)] + [str(a) for a in args], env=self.env,
+        proc = subprocess.Popen([Config.wine(), str(exe)] + [str(a) for a in args], env=self.env,
                                 cwd=str(self.tmp), stdin=subprocess.DEVNULL,
                                 stdout=self.wine_log, stderr=self.wine_log)
         self.procs.append(proc)
@@ -405,7 +452,7 @@ class Session:
         """Starts the program under test and waits for its window; returns its geometry."""
         if not self.program_path.exists():
             raise HarnessError("%s does not exist (build it with: cmake --preset win64 && "
-                               "cmake --build build/win64)" % self.program_path)
+                               "cmake --build build/win64, or scripts/release.sh)" % self.program_path)
         self._log("launch %s" % self.program_path.name)
         self.program = self.start_wine(self.program_path)
         return self.wait_window(title, size, timeout)

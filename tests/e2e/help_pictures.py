@@ -205,10 +205,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", default=str(REPO / "resources"), help="folder to write the pictures into")
     parser.add_argument("--program", default=str(harness.Config.program))
-    parser.add_argument("--warmup", default=str(harness.Config.warmup))
+    parser.add_argument("--warmup", default=None)
     args = parser.parse_args()
-    harness.Config.program = Path(args.program)
-    harness.Config.warmup = Path(args.warmup)
+    harness.Config.use_program(args.program, args.warmup)
     work = Path(tempfile.mkdtemp(prefix="tintmesh-help-pictures-"))
     template = work / "prefix"
     try:

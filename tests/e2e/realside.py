@@ -15,7 +15,7 @@ from pathlib import Path
 
 import mainwindow as mw
 import palette_ui as ui
-from harness import WINE, HarnessError, wait_until
+from harness import Config, HarnessError, wait_until
 
 TIMEOUT = ui.TIMEOUT
 DIALOG_FACE = (240, 240, 240)
@@ -37,7 +37,7 @@ def reg(session, *args, check=True):
     """Runs Wine's reg.exe in the session's prefix; returns (exit code, output)."""
     with tempfile.TemporaryFile(dir=str(session.tmp)) as out:
         try:
-            code = subprocess.run([WINE, "reg"] + [str(a) for a in args], env=session.env,
+            code = subprocess.run([Config.wine(), "reg"] + [str(a) for a in args], env=session.env,
                                   cwd=str(session.tmp), stdin=subprocess.DEVNULL, stdout=out,
                                   stderr=subprocess.STDOUT, timeout=120).returncode
         except subprocess.TimeoutExpired:
@@ -68,6 +68,14 @@ def reg_values(session, key):
             if match:
                 values[match.group(1)] = (match.group(2), match.group(3))
     return values
+
+
+def set_windows_version(session, version):
+    """Makes the prefix report another version of Windows ("win98", "nt40", "win10", ...)
+    to the programs started from now on: Wine's own setting for the prefix, with the
+    prefix's server and desktop started again."""
+    reg(session, "add", r"HKEY_CURRENT_USER\Software\Wine", "/v", "Version", "/d", version, "/f")
+    session.restart_prefix()
 
 
 def set_value(session, key, name, kind, data):
@@ -170,6 +178,30 @@ def assert_button_at(test, shot, box, button):
     test.assertNotIn(DIALOG_FACE, edge, "the OK button's frame at %s" % (button,))
     for x, y in ((bl - 1, bt + bh // 2), (bl + bw, bt + bh // 2), (bl + bw // 2, bt - 1), (bl + bw // 2, bt + bh)):
         test.assertEqual(shot.pixel(box[0] + x, box[1] + y), DIALOG_FACE, "just outside the OK button")
+
+
+# The main window's labels in the normal and the large-font layout
+# (left, top, width, height).
+NORMAL_LABELS = {"close mark": (307, 12, 13, 29), "title": (36, 18, 261, 19),
+                 "instructions": (22, 52, 298, 47), "link": (243, 82, 39, 14)}
+LARGE_LABELS = {"close mark": (305, 12, 13, 29), "title": (36, 18, 251, 22),
+                "instructions": (17, 49, 313, 50), "link": (254, 81, 46, 17)}
+# Where each label's text is looked for: the union of its two places, grown a
+# little (the title's stops short of the icon and the separator line).
+LABEL_LOOK = {"close mark": (300, 8, 22, 36), "title": (34, 14, 268, 27),
+              "instructions": (12, 44, 322, 60), "link": (238, 78, 66, 24)}
+
+
+def label_ink(app):
+    """Per label of the main window, the points of its own colour that the background
+    picture does not have there, relative to the window."""
+    _, _, picture = mw.load_bmp(mw.BACKGROUND_BMP)
+    app.park()
+    shot = app.session.wait_screen_stable(what="the main window to settle")
+    colour = {"close mark": mw.ORANGE, "title": mw.ORANGE, "instructions": mw.WHITE, "link": mw.ORANGE}
+    return {name: ink(shot, app.left, app.top, LABEL_LOOK[name],
+                      lambda x, y, p, c=colour[name]: p == c and picture(x, y) != c)
+            for name in LABEL_LOOK}
 
 
 # ---------------------------------------------------------------------------

@@ -2,6 +2,11 @@
 
     python3 tests/e2e/run.py [-k TEXT] [--program EXE] [--warmup EXE]
 
+The program under test is the x86_64 build by default; --program names
+another, such as the i686 release, and its PE header decides the kind of Wine
+prefix (64-bit, or 32-bit with Debian's 32-bit loader) and which build's helper
+programs run in it. A test class that names `arches` runs only for a program
+of one of those kinds, and is left out of other runs (and of their count).
 Boots one template Wine prefix for the run; each test copies it. Prints one
 line per test (with the failure's traceback under it) and ends with the line
 "N passed, M failed"; the exit status is 1 when any test failed.
@@ -72,6 +77,10 @@ def selected_tests(suite, pattern):
             yield item
 
 
+def for_this_program(test):
+    return harness.Config.arch in getattr(test, "arches", ("win32", "win64"))
+
+
 def interrupt(signum, frame):
     raise KeyboardInterrupt()
 
@@ -80,8 +89,15 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("-k", dest="pattern", help="run only tests whose id contains TEXT")
     parser.add_argument("--program", default=str(harness.Config.program), help="Tintmesh.exe to test")
-    parser.add_argument("--warmup", default=str(harness.Config.warmup), help="the warm-up program")
+    parser.add_argument("--warmup", default=None,
+                        help="the warm-up program (default: the one built for the program's kind)")
     args = parser.parse_args()
+    try:
+        harness.Config.use_program(args.program, args.warmup)
+    except (harness.HarnessError, OSError) as err:
+        print("e2e: %s" % err)
+        print("0 passed, 1 failed")
+        return 1
 
     # A TERM (a CI time-out, say) unwinds like Ctrl-C, so every session ends
     # its X server and Wine processes.
@@ -90,23 +106,26 @@ def main():
     began = time.monotonic()
     loader = unittest.TestLoader()
     discovered = loader.discover(str(HERE), pattern="test_*.py", top_level_dir=str(HERE))
-    tests = list(selected_tests(discovered, args.pattern))
+    matching = list(selected_tests(discovered, args.pattern))
+    tests = [t for t in matching if for_this_program(t)]
+    left_out = len(matching) - len(tests)
+    print("e2e: %s, in a %s prefix%s" % (harness.Config.program, harness.Config.arch,
+                                          " (%d tests are for other kinds of program)" % left_out
+                                          if left_out else ""), flush=True)
     if not tests:
         print("e2e: no test matches %r" % args.pattern)
         print("0 passed, 0 failed")
         return 1
     result = LineResult()
 
-    missing = [tool for tool in (harness.WINE, harness.WINESERVER) if not os.access(tool, os.X_OK)]
+    missing = [tool for tool in (harness.Config.wine(), harness.WINESERVER) if not os.access(tool, os.X_OK)]
     missing += [tool for tool in ("Xvfb", "xdotool", "import") if shutil.which(tool) is None]
-    missing += [path for path in (args.warmup,) if not Path(path).exists()]
+    missing += [str(path) for path in (harness.Config.warmup,) if not Path(path).exists()]
     if missing:
         print("e2e: missing: %s" % ", ".join(missing), flush=True)
         print("0 passed, %d failed" % max(len(tests), 1))
         return 1
 
-    harness.Config.program = Path(args.program)
-    harness.Config.warmup = Path(args.warmup)
     if not harness.Config.program.exists():
         print("e2e: %s does not exist; the tests that start it will fail" % args.program, flush=True)
 

@@ -3,8 +3,8 @@ picture, texts and link, and the link starting a stand-in web browser found
 through the ".htm" file association, or one of the two messages.
 
 The stand-in browser (tests/e2e/standin_browser.c, built as
-build/win64/standin_browser.exe) writes the folder it was started in and its
-arguments into "arguments.txt" beside itself. The test puts it in a folder
+standin_browser.exe for the prefix's kind) writes the folder it was started in
+and its arguments into "arguments.txt" beside itself. The test puts it in a folder
 whose name has a space and that is on no search path, and registers it in
 the session's prefix with regedit.
 """
@@ -16,10 +16,9 @@ from pathlib import Path
 
 import mainwindow as mw
 import palette_ui as ui
-from harness import BUILD_DIR, Session, wait_until
+from harness import Session, helper, wait_until
 from palette_ui import PaletteFolder, Tintmesh
 
-STANDIN_BROWSER = BUILD_DIR / "standin_browser.exe"
 ADDRESS = "http://www.brindlewick.com/"
 CLASS = "TintmeshStandInPage"
 
@@ -66,15 +65,15 @@ def reg_string(text):
 class AboutBoxTest(unittest.TestCase):
 
     def setUp(self):
-        if not STANDIN_BROWSER.exists():
-            self.fail("%s does not exist (build it with: cmake --preset win64 && cmake --build build/win64)"
-                      % STANDIN_BROWSER)
+        standin = helper("standin_browser.exe")
+        if not standin.exists():
+            self.fail("%s does not exist (build it with the win32 and win64 presets)" % standin)
         self.folder = PaletteFolder()
         self.addCleanup(self.folder.remove)
         # A folder with a space in its name, on no search path.
         self.browser_dir = self.folder.path / "Web Browser"
         self.browser_dir.mkdir()
-        shutil.copyfile(STANDIN_BROWSER, self.browser_dir / "browser.exe")
+        shutil.copyfile(standin, self.browser_dir / "browser.exe")
         self.record = self.browser_dir / "arguments.txt"
 
     # -- helpers --------------------------------------------------------------

@@ -24,16 +24,9 @@ RIFF_HEADER = bytes.fromhex("52 49 46 46 10 04 00 00 50 41 4C 20 64 61 74 61 04 
 SAVE_TITLE = "Save Palette As..."
 IMPORT_TITLE = "Import Palette"
 
-# The main window's labels in the normal and the large-font layout
-# (left, top, width, height).
-NORMAL = {"close mark": (307, 12, 13, 29), "title": (36, 18, 261, 19),
-          "instructions": (22, 52, 298, 47), "link": (243, 82, 39, 14)}
-LARGE = {"close mark": (305, 12, 13, 29), "title": (36, 18, 251, 22),
-         "instructions": (17, 49, 313, 50), "link": (254, 81, 46, 17)}
-# Where each label's text is looked for: the union of its two places, grown a
-# little (the title's stops short of the icon and the separator line).
-LOOK = {"close mark": (300, 8, 22, 36), "title": (34, 14, 268, 27),
-        "instructions": (12, 44, 322, 60), "link": (238, 78, 66, 24)}
+NORMAL = rs.NORMAL_LABELS
+LARGE = rs.LARGE_LABELS
+LOOK = rs.LABEL_LOOK
 
 
 def saved_palette(colours):
@@ -192,15 +185,7 @@ class RealSideTest(unittest.TestCase):
             rs.close_program(app)
 
     def label_ink(self, app):
-        """Per label of the main window, the points of its own colour that the background
-        picture does not have there, relative to the window."""
-        _, _, picture = mw.load_bmp(mw.BACKGROUND_BMP)
-        app.park()
-        shot = app.session.wait_screen_stable(what="the main window to settle")
-        colour = {"close mark": mw.ORANGE, "title": mw.ORANGE, "instructions": WHITE, "link": mw.ORANGE}
-        return {name: rs.ink(shot, app.left, app.top, LOOK[name],
-                             lambda x, y, p, c=colour[name]: p == c and picture(x, y) != c)
-                for name in LOOK}
+        return rs.label_ink(app)
 
     def test_large_fonts_give_the_large_layout_and_the_wider_notice(self):
         path = self.folder.write("raw.pal", bytes(range(256)) * 3)
