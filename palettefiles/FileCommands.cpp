@@ -25,19 +25,18 @@ void TSDIAppForm::OpenPalette1Click(TObject*) {
   OpenDialog1->InitialDir = LastOpenedDir;
   OpenDialog1->FileName.clear();
   if (!OpenDialog1->Execute()) return;
-  switch (CheckPaletteFormat(OpenDialog1->FileName, SystemFileAccess())) {
-    case PaletteFormat::Riff:
-    case PaletteFormat::Jasc:
+  switch (CheckPaletteFormat(OpenDialog1->FileName, SystemFileAccess()).Outcome) {
+    case CheckOutcome::Known:
       if (Form1->ReadImportedPalette() == FileResult::Ok) {
         Form1->ShowModal();
       } else {
         ShowFileNotice("Could not open palette file.", 175, 180);
       }
       break;
-    case PaletteFormat::Unsupported:
+    case CheckOutcome::Unsupported:
       ShowFileNotice("Unsupported Palette.", 135, 140);
       break;
-    case PaletteFormat::CannotOpen:
+    case CheckOutcome::CannotOpen:
       ShowFileNotice("Could not open palette file.", 175, 180);
       break;
   }

@@ -1,10 +1,15 @@
-// Palette files: the RIFF palette (read and written) and the JASC text palette (read).
-// Every palette read or written here has exactly 256 entries, one per palette index.
+// Palette files. Every palette read or written here has exactly 256 entries, one per palette
+// index. Files are judged by their content, never by their names: the RIFF palette and the
+// JASC text palette of old, a Photoshop color table, a GIMP palette, a Paint.NET palette, a
+// list of hex colours, the colour table of a Windows bitmap or of an indexed PNG image, and an
+// Adobe swatch exchange file. The program writes the RIFF and JASC palettes, the Photoshop
+// color table and the GIMP palette.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "palettefiles/FileAccess.h"
 
@@ -17,18 +22,35 @@ struct PaletteEntry { std::uint8_t Red, Green, Blue, Flags; };
 PaletteColor EntryToColor(const PaletteEntry& e);   // Red + Green*256 + Blue*65536
 PaletteEntry ColorToEntry(PaletteColor c);          // Flags = 0
 
-enum class PaletteFormat { Riff, Jasc, Unsupported, CannotOpen };
+enum class PaletteFormat { Riff, Jasc, Act, Gpl, PaintNet, HexList, Bmp, Png, Ase };
 
-// Judges a file by its first bytes: "RIFF" is a RIFF palette; "JASC", alone or after the
-// UTF-8 byte-order mark EF BB BF, is a JASC text palette; anything else, a file shorter than
-// four bytes included, is unsupported. CannotOpen: the file could not be opened or read.
-PaletteFormat CheckPaletteFormat(const std::string& fileName, FileAccess& files = StandardFileAccess());
+// What the format check says of a file: a format it reads, a file it cannot read (no format
+// it knows, or one of them malformed or cut short), or a file that could not be opened or read.
+enum class CheckOutcome { Known, Unsupported, CannotOpen };
+struct FormatCheck {
+    CheckOutcome Outcome = CheckOutcome::Unsupported;
+    PaletteFormat Format = PaletteFormat::Riff;  // when Known
+    friend bool operator==(const FormatCheck& a, const FormatCheck& b) {
+        return a.Outcome == b.Outcome && (a.Outcome != CheckOutcome::Known || a.Format == b.Format);
+    }
+    friend bool operator!=(const FormatCheck& a, const FormatCheck& b) { return !(a == b); }
+};
+constexpr FormatCheck Known(PaletteFormat format) { return FormatCheck{CheckOutcome::Known, format}; }
+constexpr FormatCheck kUnsupported{CheckOutcome::Unsupported, PaletteFormat::Riff};
+constexpr FormatCheck kCannotOpen{CheckOutcome::CannotOpen, PaletteFormat::Riff};
+const char* FormatName(PaletteFormat format);
+
+// Judges a file by its content: the first format whose signature, first lines or size it has,
+// and only when that format's reader takes the whole file. "RIFF" at the start is a RIFF
+// palette; "JASC", alone or after the UTF-8 byte-order mark EF BB BF, a JASC text palette; both
+// read whatever follows. CannotOpen: the file could not be opened or read.
+FormatCheck CheckPaletteFormat(const std::string& fileName, FileAccess& files = StandardFileAccess());
 
 enum class FileResult { Ok, OpenFailed, ReadFailed, WriteFailed };
 
-// Reads a RIFF or JASC palette. On Ok all 256 entries come from this file alone (what the
-// file does not supply is black, Flags are 0); on any failure `entries` is left as it was.
-// A file that is neither RIFF nor JASC (any more) gives ReadFailed.
+// Reads a palette of any format the check knows. On Ok all 256 entries come from this file
+// alone (what the file does not supply is black, Flags are 0); on any failure `entries` is left
+// as it was. A file the check does not know (any more) gives ReadFailed.
 FileResult ReadPaletteFile(const std::string& fileName, PaletteEntry (&entries)[256],
                            FileAccess& files = StandardFileAccess());
 
@@ -44,11 +66,29 @@ ReplaceOutcome ReplaceByRename(const std::string& from, const std::string& to);
 FileResult WritePaletteFile(const std::string& fileName, const PaletteColor (&colors)[256],
                             ReplaceFileFn replace = ReplaceByRename);
 FileResult WritePaletteFile(const std::string& fileName, const PaletteColor (&colors)[256], FileAccess& files);
+// The same for any format the program writes.
+FileResult WritePaletteFile(const std::string& fileName, const PaletteColor (&colors)[256], PaletteFormat format,
+                            FileAccess& files);
+
+// The file dialogs' filters, "Description|mask|Description|mask", from the table of formats:
+// the import dialog's leads with "Palette (*.pal)" and ends with "All files (*.*)"; the save
+// dialog's lists the formats the program writes, "Palette (*.pal)" (the RIFF palette) first.
+std::string ImportFilter();
+std::string SaveFilter();
+// The format of the save dialog's type `index` (from 1, as in that list).
+PaletteFormat SaveTypeFormat(int index);
+// The import filter's entry (from 1) that lists files with the extension of `fileName`; 1
+// when none does.
+int ImportFilterIndexFor(const std::string& fileName);
+// The format a save writes: a name with the extension of a written format other than ".pal"
+// is written in that format whatever the type list shows (the user said so by the name); a
+// name ending in ".pal", with no extension or with another one follows the type list.
+PaletteFormat SaveFormatFor(const std::string& fileName, int saveTypeIndex);
 
 // The same operations on a stream the caller opened in binary mode, positioned at the start
 // of the file, and closes. The file functions above are built on them; tests and the fuzzer
 // use them to reach the formats without a file name.
-PaletteFormat CheckPaletteStream(std::FILE* stream);
+FormatCheck CheckPaletteStream(std::FILE* stream);
 FileResult ReadPaletteStream(std::FILE* stream, PaletteEntry (&entries)[256]);
-// Writes and flushes the 1048 bytes; false when either fails.
+// Writes and flushes the 1048 bytes of a RIFF palette; false when either fails.
 bool WritePaletteStream(std::FILE* stream, const PaletteColor (&colors)[256]);

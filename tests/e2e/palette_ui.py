@@ -70,6 +70,14 @@ def riff_palette(colours):
             + entries)
 
 
+def truecolour_bitmap(width=2, height=2):
+    """The bytes of a 24-bit Windows bitmap: a picture with no colour table, so no palette."""
+    stride = (3 * width + 3) // 4 * 4
+    pixels = bytes(stride * height)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    return b"BM" + struct.pack("<IHHI", 14 + len(info) + len(pixels), 0, 0, 14 + len(info)) + info + pixels
+
+
 def jasc_palette(colours, newline="\r\n"):
     """The bytes of a JASC text palette holding `colours` (r, g, b)."""
     lines = ["JASC-PAL", "0100", str(len(colours))] + ["%d %d %d" % c for c in colours]

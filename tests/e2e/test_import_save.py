@@ -123,7 +123,7 @@ class ImportSaveTest(unittest.TestCase):
                 app.assert_grid_stays(unchanged, "after %s" % how)
 
     def test_unsupported_file_shows_its_message_box_and_changes_nothing(self):
-        path = self.folder.write("raw.pal", bytes(range(256)) * 3)
+        path = self.folder.write("photo.pal", ui.truecolour_bitmap())
         with self.session() as session:
             app = Tintmesh(session).start()
             app.select(5)

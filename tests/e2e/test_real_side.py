@@ -188,7 +188,7 @@ class RealSideTest(unittest.TestCase):
         return rs.label_ink(app)
 
     def test_large_fonts_give_the_large_layout_and_the_wider_notice(self):
-        path = self.folder.write("raw.pal", bytes(range(256)) * 3)
+        path = self.folder.write("photo.pal", ui.truecolour_bitmap())
         with self.session() as session:
             app = Tintmesh(session).start()
             normal = self.label_ink(app)

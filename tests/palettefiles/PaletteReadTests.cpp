@@ -65,30 +65,30 @@ TEST_F(PaletteRead, FirstBytesDecideTheFormat) {
     const std::string bom = "\xEF\xBB\xBF";
     const struct {
         std::string bytes;
-        PaletteFormat format;
+        FormatCheck format;
     } cases[] = {
-        {"RIFF", PaletteFormat::Riff},
-        {"RIFF\x10\x04\x00\x00PAL "s, PaletteFormat::Riff},
-        {"JASC", PaletteFormat::Jasc},
-        {"JASC-PAL\r\n0100\r\n", PaletteFormat::Jasc},
-        {bom + "JASC-PAL\r\n", PaletteFormat::Jasc},
-        {"jasc-pal\n0100\n1\n1 2 3\n", PaletteFormat::Unsupported},
-        {"Jasc", PaletteFormat::Unsupported},
-        {"riff", PaletteFormat::Unsupported},
-        {" JASC", PaletteFormat::Unsupported},
-        {bom + "RIFF", PaletteFormat::Unsupported},
-        {bom + "JAS", PaletteFormat::Unsupported},
-        {bom, PaletteFormat::Unsupported},
-        {"JAS", PaletteFormat::Unsupported},
-        {"RI", PaletteFormat::Unsupported},
-        {"", PaletteFormat::Unsupported},
+        {"RIFF", Known(PaletteFormat::Riff)},
+        {"RIFF\x10\x04\x00\x00PAL "s, Known(PaletteFormat::Riff)},
+        {"JASC", Known(PaletteFormat::Jasc)},
+        {"JASC-PAL\r\n0100\r\n", Known(PaletteFormat::Jasc)},
+        {bom + "JASC-PAL\r\n", Known(PaletteFormat::Jasc)},
+        {"jasc-pal\n0100\n1\n1 2 3\n", kUnsupported},
+        {"Jasc", kUnsupported},
+        {"riff", kUnsupported},
+        {" JASC", kUnsupported},
+        {bom + "RIFF", kUnsupported},
+        {bom + "JAS", kUnsupported},
+        {bom, kUnsupported},
+        {"JAS", kUnsupported},
+        {"RI", kUnsupported},
+        {"", kUnsupported},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("file bytes: \"" + c.bytes + "\"");
         const fs::path file = folder.Write("check.pal", c.bytes);
         EXPECT_EQ(CheckPaletteFormat(file.string()), c.format);
         const ReadOutcome read = Read(file);
-        if (c.format == PaletteFormat::Unsupported) {
+        if (c.format == kUnsupported) {
             EXPECT_EQ(read.result, FileResult::ReadFailed);
             for (const auto& e : read.entries) ASSERT_EQ(e, kStale);
         } else {
@@ -100,13 +100,13 @@ TEST_F(PaletteRead, FirstBytesDecideTheFormat) {
 
 TEST_F(PaletteRead, FileThatCannotBeOpenedOrReadFailsAndKeepsTheEntries) {
     const fs::path missing = folder.Path() / "vanished.pal";
-    EXPECT_EQ(CheckPaletteFormat(missing.string()), PaletteFormat::CannotOpen);
+    EXPECT_EQ(CheckPaletteFormat(missing.string()), kCannotOpen);
     ReadOutcome read = Read(missing);
     EXPECT_EQ(read.result, FileResult::OpenFailed);
     for (const auto& e : read.entries) ASSERT_EQ(e, kStale);
 
     // A folder opens on some systems and then fails to read; either way it is no palette.
-    EXPECT_EQ(CheckPaletteFormat(folder.Path().string()), PaletteFormat::CannotOpen);
+    EXPECT_EQ(CheckPaletteFormat(folder.Path().string()), kCannotOpen);
     read = Read(folder.Path());
     EXPECT_NE(read.result, FileResult::Ok);
     for (const auto& e : read.entries) ASSERT_EQ(e, kStale);
@@ -360,7 +360,7 @@ TEST(PaletteReadStream, ReadErrorBeforeTheLastUsableDataFailsAndKeepsTheEntries)
         }
     }
     std::FILE* stream = StreamFailingAfter("");
-    EXPECT_EQ(CheckPaletteStream(stream), PaletteFormat::CannotOpen);
+    EXPECT_EQ(CheckPaletteStream(stream), kCannotOpen);
     std::fclose(stream);
 }
 
@@ -391,21 +391,30 @@ Entries ColoursStoredInRiffPalette(const fs::path& file, int count) {
     return entries;
 }
 
+Entries ColoursStoredInColorTable(const fs::path& file) {
+    const std::string bytes = ReadBytes(file);
+    Entries entries{};
+    for (int i = 0; i < 256; ++i)
+        entries[i] = Rgb(std::uint8_t(bytes.at(3 * i)), std::uint8_t(bytes.at(3 * i + 1)), std::uint8_t(bytes.at(3 * i + 2)));
+    return entries;
+}
+
 TEST(PaletteFilesFromTheWild, GiveTheColoursWrittenInThem) {
     const struct {
         const char* name;
-        PaletteFormat format;
+        FormatCheck format;
         int riffEntries;
     } cases[] = {
-        {"arne-v20-16.pal", PaletteFormat::Riff, 16},
-        {"sample.pal", PaletteFormat::Riff, 256},
-        {"atari-800xl-palette.pal", PaletteFormat::Jasc, 0},
-        {"jasc256.pal", PaletteFormat::Jasc, 0},
-        {"DB16.pal", PaletteFormat::Jasc, 0},
-        {"paintnet-palette.pal", PaletteFormat::Jasc, 0},
-        {"empty.pal", PaletteFormat::Jasc, 0},
-        {"atari-7800-palette.pal", PaletteFormat::Unsupported, 0},
-        {"DB32-CDR.PAL", PaletteFormat::Unsupported, 0},
+        {"arne-v20-16.pal", Known(PaletteFormat::Riff), 16},
+        {"sample.pal", Known(PaletteFormat::Riff), 256},
+        {"atari-800xl-palette.pal", Known(PaletteFormat::Jasc), 0},
+        {"jasc256.pal", Known(PaletteFormat::Jasc), 0},
+        {"DB16.pal", Known(PaletteFormat::Jasc), 0},
+        {"paintnet-palette.pal", Known(PaletteFormat::Jasc), 0},
+        {"empty.pal", Known(PaletteFormat::Jasc), 0},
+        // 768 bytes of red, green and blue: a Photoshop color table by its content, whatever its name.
+        {"atari-7800-palette.pal", Known(PaletteFormat::Act), 0},
+        {"DB32-CDR.PAL", kUnsupported, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -413,13 +422,14 @@ TEST(PaletteFilesFromTheWild, GiveTheColoursWrittenInThem) {
         ASSERT_TRUE(fs::exists(file));
         EXPECT_EQ(CheckPaletteFormat(file.string()), c.format);
         const ReadOutcome read = Read(file);
-        if (c.format == PaletteFormat::Unsupported) {
+        if (c.format == kUnsupported) {
             EXPECT_EQ(read.result, FileResult::ReadFailed);
             continue;
         }
         ASSERT_EQ(read.result, FileResult::Ok);
-        const Entries expected = c.format == PaletteFormat::Riff ? ColoursStoredInRiffPalette(file, c.riffEntries)
-                                                                 : ColoursWrittenInTextPalette(file);
+        const Entries expected = c.format == Known(PaletteFormat::Riff) ? ColoursStoredInRiffPalette(file, c.riffEntries)
+                                 : c.format == Known(PaletteFormat::Act) ? ColoursStoredInColorTable(file)
+                                                                         : ColoursWrittenInTextPalette(file);
         for (int i = 0; i < 256; ++i) ASSERT_EQ(read.entries[i], expected[i]) << "entry " << i;
     }
 

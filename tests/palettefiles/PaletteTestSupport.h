@@ -29,6 +29,14 @@ inline void PrintTo(const PaletteEntry& e, std::ostream* os) {
     *os << "(" << int(e.Red) << ", " << int(e.Green) << ", " << int(e.Blue) << " / " << int(e.Flags) << ")";
 }
 
+inline void PrintTo(const FormatCheck& c, std::ostream* os) {
+    if (c.Outcome == CheckOutcome::Known) {
+        *os << FormatName(c.Format);
+    } else {
+        *os << (c.Outcome == CheckOutcome::Unsupported ? "unsupported" : "cannot open");
+    }
+}
+
 inline PaletteEntry Rgb(int r, int g, int b) {
     return PaletteEntry{std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), 0};
 }

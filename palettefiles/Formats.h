@@ -1,0 +1,57 @@
+// The table of palette formats: what the format check, the readers, the writers, both file
+// dialogs' filters and the fuzzer all take from. Each format lives in a source file of its own
+// (Riff.cpp, Jasc.cpp, Act.cpp...) with its detector, its reader and, where the program writes
+// it, its writer; adding a format touches this table and one new file.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "palettefiles/FormatSupport.h"
+#include "palettefiles/PaletteFile.h"
+
+struct PaletteFormatSpec {
+    PaletteFormat Id;
+    // The import dialog's filter entry ("Photoshop color table (*.act)" and "*.act"); empty
+    // for the two formats of the "Palette (*.pal)" entry that leads the list.
+    const char* FilterText;
+    const char* FilterMask;
+    // Whether a file with these first bytes is of this format. A detector judges by content
+    // alone, never by the file's name.
+    bool (*Detect)(const FileHead& head);
+    // A format known by its size alone is tried after every other.
+    bool DetectLast;
+    // Reads the file from its start into `entries`, which are all black on entry; what the
+    // file does not give stays black. Refused: the file is malformed or truncated.
+    ReadStatus (*Read)(ByteSource& in, PaletteEntry (&entries)[256]);
+    // Writes the palette as a new file `out`, or null for a format the program does not write.
+    // `existing` is the target as it is, open for reading, or null; `fileName` is the target's.
+    bool (*Write)(std::FILE* out, const PaletteColor (&colors)[256], std::FILE* existing,
+                  const std::string& fileName);
+    // The save dialog's entry for a written format, and the extension a typed name gives it.
+    const char* SaveText;
+    const char* Extension;
+};
+
+extern const PaletteFormatSpec RiffFormat;
+extern const PaletteFormatSpec JascFormat;
+extern const PaletteFormatSpec ActFormat;
+extern const PaletteFormatSpec GplFormat;
+extern const PaletteFormatSpec PaintNetFormat;
+extern const PaletteFormatSpec HexListFormat;
+extern const PaletteFormatSpec BmpFormat;
+extern const PaletteFormatSpec PngFormat;
+extern const PaletteFormatSpec AseFormat;
+
+// Every format, in the order the dialogs list them.
+const std::vector<const PaletteFormatSpec*>& PaletteFormats();
+const PaletteFormatSpec& SpecOf(PaletteFormat format);
+
+// Reads a file whose head is in `in` as the first format that claims it. Unknown: no format
+// claims it; the other outcomes are the reader's.
+struct DetectedRead {
+    const PaletteFormatSpec* Format = nullptr;
+    ReadStatus Status = ReadStatus::Refused;
+};
+DetectedRead DetectAndRead(ByteSource& in, PaletteEntry (&entries)[256]);
