@@ -23,13 +23,16 @@ bool TOpenDialog::Run(bool save) {
   request.DefaultExt = DefaultExt;
   request.InitialDir = InitialDir;
   request.FileName = FileName;
+  request.FilterIndex = FilterIndex;
   request.OverwritePrompt = (Options & ofOverwritePrompt) != 0;
   request.HideReadOnly = (Options & ofHideReadOnly) != 0;
   request.PathMustExist = (Options & ofPathMustExist) != 0;
   request.FileMustExist = (Options & ofFileMustExist) != 0;
   std::string chosen;
-  if (!Sys().RunFileDialog(request, OwnerWindow(Owner()), chosen)) return false;
+  int filterIndex = FilterIndex;
+  if (!Sys().RunFileDialog(request, OwnerWindow(Owner()), chosen, filterIndex)) return false;
   FileName = chosen;
+  FilterIndex = filterIndex;
   return true;
 }
 

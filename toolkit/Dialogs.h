@@ -24,6 +24,8 @@ class TOpenDialog : public TComponent {
   std::string DefaultExt;
   std::string InitialDir;
   std::string FileName;
+  // The filter entry the dialog shows first, counted from 1; the one chosen last once confirmed.
+  int FilterIndex = 1;
   TOpenOptions Options = ofHideReadOnly;
   TFileEditStyle FileEditStyle = fsEdit;
   // Shows the dialog modally; true when the user confirmed a file, now in FileName.

@@ -87,6 +87,7 @@ void TForm::CreateParams(TCreateParams& params) {
   params.Y = Top;
   params.Width = Width;
   params.Height = Height;
+  if (OnDropFiles) params.ExStyle |= WS_EX_ACCEPTFILES;
   if (Application && Application->MainForm && Application->MainForm != this) {
     params.Owner = Application->MainForm->Handle();
   } else {
@@ -267,6 +268,12 @@ void TForm::Dispatch(TMessage& message) {
     case WM_KEYDOWN:
       KeyDown(message);
       break;
+    case WM_DROPFILES: {
+      const std::vector<std::string> files = Sys().DroppedFiles(message.WParam);
+      message.Result = 0;
+      if (OnDropFiles && !files.empty()) OnDropFiles(this, files);
+      break;
+    }
     default:
       DefaultHandler(message);
       break;

@@ -19,6 +19,8 @@ struct TMessage {
 using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
 // A key went down: its virtual-key code, which the handler sets to 0 when it has used the key.
 using TKeyEvent = std::function<void(TObject* sender, unsigned short& key, TShiftState shift)>;
+// Files were dropped on the form from the shell.
+using TDropFilesEvent = std::function<void(TObject* sender, const std::vector<std::string>& files)>;
 
 class TForm : public TComponent {
  public:
@@ -41,6 +43,8 @@ class TForm : public TComponent {
   TNotifyEvent OnShow;
   TCloseEvent OnClose;
   TKeyEvent OnKeyDown;
+  // Set before the form's window is made, it lets the shell drop files on the form.
+  TDropFilesEvent OnDropFiles;
 
   void Show();
   void Hide();

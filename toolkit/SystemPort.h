@@ -62,6 +62,7 @@ struct FileDialogRequest {
   std::string DefaultExt;
   std::string InitialDir;
   std::string FileName;
+  int FilterIndex = 1;  // the filter entry shown first, counted from 1
   bool OverwritePrompt = false;
   bool HideReadOnly = false;
   bool PathMustExist = false;
@@ -126,6 +127,8 @@ class SystemPort {
   virtual TPoint GetCursorPos() = 0;
   virtual short GetKeyState(int virtualKey) = 0;
   virtual std::intptr_t SendWindowMessage(WindowId window, unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) = 0;
+  // Queues a message for the window, to be handled by the message loop after what is under way.
+  virtual void PostWindowMessage(WindowId window, unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) = 0;
   // The system's own handling of a message the form leaves alone.
   virtual std::intptr_t DefaultWindowProc(WindowId window, unsigned msg, std::uintptr_t wParam,
                                           std::intptr_t lParam) = 0;
@@ -139,8 +142,10 @@ class SystemPort {
   // Menus: shows a popup at a screen point and returns the chosen entry's id, 0 when dismissed.
   virtual int TrackPopupMenu(const std::vector<MenuEntry>& items, int x, int y, WindowId owner) = 0;
 
-  // Dialogs: true when confirmed, with the result written back.
-  virtual bool RunFileDialog(const FileDialogRequest& request, WindowId owner, std::string& fileName) = 0;
+  // Dialogs: true when confirmed, with the result written back (for a file dialog, the file
+  // and the filter entry chosen last).
+  virtual bool RunFileDialog(const FileDialogRequest& request, WindowId owner, std::string& fileName,
+                             int& filterIndex) = 0;
   virtual bool RunColorDialog(WindowId owner, TColor& color, std::uint32_t (&customColors)[16]) = 0;
 
   // Registry: keys are opened for full access.
@@ -151,6 +156,12 @@ class SystemPort {
   virtual RegStatus RegReadString(RegKeyId key, const std::string& name, std::string& value) = 0;
   virtual RegStatus RegReadInteger(RegKeyId key, const std::string& name, std::int32_t& value) = 0;
   virtual bool RegWriteString(RegKeyId key, const std::string& name, const std::string& value) = 0;
+
+  // The files a drop on a window that accepts them (WM_DROPFILES) brought, given the message's
+  // handle, which this releases.
+  virtual std::vector<std::string> DroppedFiles(std::uintptr_t drop) = 0;
+  // The arguments the program was started with, without the program's own name.
+  virtual std::vector<std::string> CommandLineArguments() = 0;
 
   // System.
   virtual int PlatformId() = 0;  // VER_PLATFORM_WIN32_WINDOWS (9x family) or VER_PLATFORM_WIN32_NT

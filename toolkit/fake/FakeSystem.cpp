@@ -453,17 +453,49 @@ int FakeSystem::TrackPopupMenu(const std::vector<MenuEntry>& items, int x, int y
   return chosen;
 }
 
-bool FakeSystem::RunFileDialog(const FileDialogRequest& request, WindowId, std::string& fileName) {
+bool FakeSystem::RunFileDialog(const FileDialogRequest& request, WindowId, std::string& fileName,
+                               int& filterIndex) {
   fileRequests_.push_back(request);
   if (fileAnswers_.empty()) {
     Unscripted(std::string(request.Save ? "save" : "open") + " dialog \"" + request.Title + "\"");
     return false;
   }
-  std::optional<std::string> answer = fileAnswers_.front();
+  const FileAnswer answer = fileAnswers_.front();
   fileAnswers_.pop_front();
-  if (!answer) return false;
-  fileName = *answer;
+  if (answer.WhileOpen) answer.WhileOpen();
+  if (!answer.Name) return false;
+  fileName = *answer.Name;
+  filterIndex = answer.FilterIndex ? answer.FilterIndex : request.FilterIndex;
   return true;
+}
+
+void FakeSystem::DispatchPosted() {
+  while (!posted_.empty()) {
+    const SentMessage m = posted_.front();
+    posted_.pop_front();
+    if (Window* w = Find(m.Window); w && w->Form) DeliverAnyway(*w->Form, m.Msg, m.WParam, m.LParam);
+  }
+}
+
+void FakeSystem::DropFiles(TForm& form, const std::vector<std::string>& files) {
+  // The shell drops files only on a window that accepts them, and posts the drop whatever
+  // state the window is in: the window decides what to do with it.
+  const Window* w = WindowOf(form);
+  if (!w || !(w->Params.ExStyle & WS_EX_ACCEPTFILES)) {
+    ++refusedInputs_;
+    return;
+  }
+  const std::uintptr_t drop = nextDrop_++;
+  drops_[drop] = files;
+  DeliverAnyway(form, WM_DROPFILES, drop, 0);
+}
+
+std::vector<std::string> FakeSystem::DroppedFiles(std::uintptr_t drop) {
+  auto it = drops_.find(drop);
+  if (it == drops_.end()) return {};
+  std::vector<std::string> files = std::move(it->second);
+  drops_.erase(it);
+  return files;
 }
 
 bool FakeSystem::RunColorDialog(WindowId, TColor& color, std::uint32_t (&)[16]) {

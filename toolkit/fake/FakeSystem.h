@@ -125,6 +125,15 @@ class FakeSystem : public SystemPort {
   // Messages sent through SendWindowMessage, in order.
   const std::vector<SentMessage>& Sent() const { return sent_; }
   void ClearSent() { sent_.clear(); }
+  // Messages posted and not handled yet; DispatchPosted hands them to their windows in order,
+  // as the message loop would, and those they post in turn.
+  const std::deque<SentMessage>& Posted() const { return posted_; }
+  void DispatchPosted();
+
+  // Files dropped from the shell on a form: WM_DROPFILES with a handle that names them.
+  void DropFiles(TForm& form, const std::vector<std::string>& files);
+  // The program's command line, without its own name.
+  void SetCommandLine(std::vector<std::string> arguments) { commandLine_ = std::move(arguments); }
 
   // Timers.
   bool IsRunning(const TTimer& timer) const;
@@ -141,8 +150,13 @@ class FakeSystem : public SystemPort {
   void QueueMenuChoice(const std::string& captionPath) { menuChoices_.push_back(captionPath); }
   const std::vector<PopupRecord>& Popups() const { return popups_; }
 
-  // Dialogs: the next file dialog confirms this name, or is cancelled (nullopt).
-  void QueueFileDialog(std::optional<std::string> answer) { fileAnswers_.push_back(std::move(answer)); }
+  // Dialogs: the next file dialog confirms this name, or is cancelled (nullopt); a filter index
+  // (from 1) is the entry chosen in its list of file types, 0 the one it opened on. `whileOpen`
+  // runs while the dialog is up, as what reaches the program's windows during its loop.
+  void QueueFileDialog(std::optional<std::string> answer, int filterIndex = 0,
+                       std::function<void()> whileOpen = nullptr) {
+    fileAnswers_.push_back(FileAnswer{std::move(answer), filterIndex, std::move(whileOpen)});
+  }
   const std::vector<FileDialogRequest>& FileDialogs() const { return fileRequests_; }
   void QueueColorDialog(std::optional<TColor> answer) { colorAnswers_.push_back(answer); }
   // The colour each colour dialog opened on.
@@ -233,6 +247,11 @@ class FakeSystem : public SystemPort {
   TPoint GetCursorPos() override { return cursor_; }
   short GetKeyState(int virtualKey) override;
   std::intptr_t SendWindowMessage(WindowId window, unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) override;
+  void PostWindowMessage(WindowId window, unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) override {
+    posted_.push_back(SentMessage{window, msg, wParam, lParam});
+  }
+  std::vector<std::string> DroppedFiles(std::uintptr_t drop) override;
+  std::vector<std::string> CommandLineArguments() override { return commandLine_; }
   std::intptr_t DefaultWindowProc(WindowId window, unsigned msg, std::uintptr_t wParam,
                                   std::intptr_t lParam) override;
   std::uint32_t TickCount() override { return now_; }
@@ -240,7 +259,8 @@ class FakeSystem : public SystemPort {
   TimerId StartTimer(unsigned intervalMs, std::function<void()> onTick) override;
   void StopTimer(TimerId timer) override { timers_.erase(timer); }
   int TrackPopupMenu(const std::vector<MenuEntry>& items, int x, int y, WindowId owner) override;
-  bool RunFileDialog(const FileDialogRequest& request, WindowId owner, std::string& fileName) override;
+  bool RunFileDialog(const FileDialogRequest& request, WindowId owner, std::string& fileName,
+                     int& filterIndex) override;
   bool RunColorDialog(WindowId owner, TColor& color, std::uint32_t (&customColors)[16]) override;
   RegKeyId OpenRegistryKey(TRegRoot root, const std::string& path, bool create) override;
   RegKeyId OpenRegistryKeyReadOnly(TRegRoot root, const std::string& path) override;
@@ -301,13 +321,22 @@ class FakeSystem : public SystemPort {
   std::vector<DrawnText> texts_;
   std::vector<std::pair<WindowId, TRect>> invalidations_;
   std::vector<SentMessage> sent_;
+  std::deque<SentMessage> posted_;
+  std::map<std::uintptr_t, std::vector<std::string>> drops_;
+  std::uintptr_t nextDrop_ = 0x7000;
+  std::vector<std::string> commandLine_;
 
   std::map<TimerId, Timer> timers_;
   TimerId nextTimer_ = 1;
 
   std::deque<std::string> menuChoices_;
   std::vector<PopupRecord> popups_;
-  std::deque<std::optional<std::string>> fileAnswers_;
+  struct FileAnswer {
+    std::optional<std::string> Name;
+    int FilterIndex = 0;
+    std::function<void()> WhileOpen;
+  };
+  std::deque<FileAnswer> fileAnswers_;
   std::vector<FileDialogRequest> fileRequests_;
   std::deque<std::optional<TColor>> colorAnswers_;
   std::vector<TColor> colorRequests_;

@@ -67,6 +67,9 @@ class Win32System : public SystemPort {
   TPoint GetCursorPos() override;
   short GetKeyState(int virtualKey) override;
   std::intptr_t SendWindowMessage(WindowId window, unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) override;
+  void PostWindowMessage(WindowId window, unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) override;
+  std::vector<std::string> DroppedFiles(std::uintptr_t drop) override;
+  std::vector<std::string> CommandLineArguments() override;
   std::intptr_t DefaultWindowProc(WindowId window, unsigned msg, std::uintptr_t wParam,
                                   std::intptr_t lParam) override;
   std::uint32_t TickCount() override { return GetTickCount(); }
@@ -74,7 +77,8 @@ class Win32System : public SystemPort {
   TimerId StartTimer(unsigned intervalMs, std::function<void()> onTick) override;
   void StopTimer(TimerId timer) override;
   int TrackPopupMenu(const std::vector<MenuEntry>& items, int x, int y, WindowId owner) override;
-  bool RunFileDialog(const FileDialogRequest& request, WindowId owner, std::string& fileName) override;
+  bool RunFileDialog(const FileDialogRequest& request, WindowId owner, std::string& fileName,
+                     int& filterIndex) override;
   bool RunColorDialog(WindowId owner, TColor& color, std::uint32_t (&customColors)[16]) override;
   RegKeyId OpenRegistryKey(TRegRoot root, const std::string& path, bool create) override;
   RegKeyId OpenRegistryKeyReadOnly(TRegRoot root, const std::string& path) override;
@@ -446,6 +450,46 @@ std::intptr_t Win32System::SendWindowMessage(WindowId window, unsigned msg, std:
   return ::SendMessageA(H(window), msg, wParam, lParam);
 }
 
+void Win32System::PostWindowMessage(WindowId window, unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) {
+  PostMessageA(H(window), msg, wParam, lParam);
+}
+
+std::vector<std::string> Win32System::DroppedFiles(std::uintptr_t drop) {
+  HDROP handle = reinterpret_cast<HDROP>(drop);
+  std::vector<std::string> files;
+  const UINT count = DragQueryFileA(handle, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    std::vector<char> name(DragQueryFileA(handle, i, nullptr, 0) + 1, '\0');
+    if (DragQueryFileA(handle, i, name.data(), static_cast<UINT>(name.size()))) files.emplace_back(name.data());
+  }
+  DragFinish(handle);
+  return files;
+}
+
+// The command line after the program's name, split as the C runtime splits it: at blanks and
+// tabs outside double quotes, which group and are dropped.
+std::vector<std::string> Win32System::CommandLineArguments() {
+  const char* p = GetCommandLineA();
+  std::vector<std::string> arguments;
+  bool first = true;
+  while (*p) {
+    while (*p == ' ' || *p == '\t') ++p;
+    if (!*p) break;
+    std::string argument;
+    bool quoted = false;
+    for (; *p && (quoted || (*p != ' ' && *p != '\t')); ++p) {
+      if (*p == '"') {
+        quoted = !quoted;
+      } else {
+        argument += *p;
+      }
+    }
+    if (!first) arguments.push_back(argument);
+    first = false;
+  }
+  return arguments;
+}
+
 std::intptr_t Win32System::DefaultWindowProc(WindowId window, unsigned msg, std::uintptr_t wParam,
                                              std::intptr_t lParam) {
   if (msg == WM_COMMAND && (wParam & 0xFFFF) == IDOK && lParam == 0) {
@@ -495,7 +539,8 @@ int Win32System::TrackPopupMenu(const std::vector<MenuEntry>& items, int x, int 
   return chosen;
 }
 
-bool Win32System::RunFileDialog(const FileDialogRequest& request, WindowId owner, std::string& fileName) {
+bool Win32System::RunFileDialog(const FileDialogRequest& request, WindowId owner, std::string& fileName,
+                                int& filterIndex) {
   std::string filter = request.Filter;
   for (char& c : filter) {
     if (c == '|') c = '\0';
@@ -511,7 +556,7 @@ bool Win32System::RunFileDialog(const FileDialogRequest& request, WindowId owner
   ofn.lStructSize = OPENFILENAME_SIZE_VERSION_400A;  // 76 bytes in the 32-bit program
   ofn.hwndOwner = H(owner);
   ofn.lpstrFilter = filter.c_str();
-  ofn.nFilterIndex = 1;
+  ofn.nFilterIndex = static_cast<DWORD>(request.FilterIndex > 0 ? request.FilterIndex : 1);
   ofn.lpstrFile = buffer.data();
   ofn.nMaxFile = static_cast<DWORD>(buffer.size());
   ofn.lpstrInitialDir = request.InitialDir.empty() ? nullptr : request.InitialDir.c_str();
@@ -526,6 +571,7 @@ bool Win32System::RunFileDialog(const FileDialogRequest& request, WindowId owner
   ReleaseButtonsLeftDown();
   if (!ok) return false;
   fileName = buffer.data();
+  filterIndex = static_cast<int>(ofn.nFilterIndex);
   return true;
 }
 
