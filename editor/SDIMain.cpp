@@ -1,6 +1,7 @@
 #include "editor/SDIMain.h"
 
 #include "help/Help.h"
+#include "palettefiles/PaletteFile.h"
 #include "shell/Chrome.h"
 #include "toolkit/HitTestPass.h"
 
@@ -131,7 +132,8 @@ TSDIAppForm::TSDIAppForm(TComponent* owner) : TBorderlessForm(owner, MainChrome)
   OpenDialog1->Name = "OpenDialog1";
   OpenDialog1->Title = "Import Palette";
   OpenDialog1->DefaultExt = "pal";
-  OpenDialog1->Filter = "Palette (*.pal)|*.pal";
+  // "Palette (*.pal)" first and shown first, then every other kind of file the program reads.
+  OpenDialog1->Filter = ImportFilter();
   OpenDialog1->Options = ofHideReadOnly | ofPathMustExist | ofFileMustExist;
   OpenDialog1->FileEditStyle = fsEdit;
 
@@ -139,7 +141,8 @@ TSDIAppForm::TSDIAppForm(TComponent* owner) : TBorderlessForm(owner, MainChrome)
   SaveDialog1->Name = "SaveDialog1";
   SaveDialog1->Title = "Save Palette As...";
   SaveDialog1->DefaultExt = "pal";
-  SaveDialog1->Filter = "Palette (*.pal)|*.pal";
+  // The RIFF palette, "Palette (*.pal)", first and shown first; then the other formats written.
+  SaveDialog1->Filter = SaveFilter();
   // Without ofFileMustExist: a save dialog holding to it would refuse every new file name.
   SaveDialog1->Options = ofOverwritePrompt | ofHideReadOnly | ofPathMustExist;
   SaveDialog1->FileEditStyle = fsEdit;
@@ -184,6 +187,7 @@ TSDIAppForm::TSDIAppForm(TComponent* owner) : TBorderlessForm(owner, MainChrome)
   OnShow = Bind(this, &TSDIAppForm::FormShow);
   OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
   OnKeyDown = [this](TObject* sender, unsigned short& key, TShiftState shift) { FormKeyDown(sender, key, shift); };
+  OnDropFiles = [this](TObject* sender, const std::vector<std::string>& files) { FormDropFiles(sender, files); };
 }
 
 bool TSDIAppForm::DuplicateModeOn() const { return CheckforDuplicates1->Caption == DontShowDuplicatesText; }
@@ -203,6 +207,40 @@ void TSDIAppForm::FormShow(TObject*) {
   ProbeColorDepth();
   LoadSettings();
   BuildSquareGrid();
+  // A file named on the command line (Explorer's "Open with", a file dropped on the program's
+  // icon) is imported once the window is up and the message loop runs.
+  for (const std::string& argument : Sys().CommandLineArguments()) {
+    if (FileExists(argument)) {
+      commandLineFile_ = argument;
+      Sys().PostWindowMessage(Handle(), WM_OPEN_COMMAND_LINE_FILE, 0, 0);
+      break;
+    }
+  }
+}
+
+void TSDIAppForm::Dispatch(TMessage& message) {
+  if (message.Msg == WM_OPEN_COMMAND_LINE_FILE) {
+    message.Result = 0;
+    const std::string file = commandLineFile_;
+    commandLineFile_.clear();
+    if (!file.empty() && AtRest() && !DuplicateModeOn()) OpenFileFromOutside(file);
+    return;
+  }
+  TBorderlessForm::Dispatch(message);
+}
+
+bool TSDIAppForm::AtRest() const {
+  if (!Squares[0] || inHitTest_) return false;
+  for (TForm* form : Application->Forms()) {
+    if (form->IsModal()) return false;
+  }
+  return true;
+}
+
+void TSDIAppForm::FormDropFiles(TObject*, const std::vector<std::string>& files) {
+  // A drop while a menu, a dialog or another window of the program runs its loop is ignored,
+  // and so is one in duplicate display mode, where the menu offers no import either.
+  if (AtRest() && !DuplicateModeOn()) OpenFileFromOutside(files.front());
 }
 
 void TSDIAppForm::FormClose(TObject*, TCloseAction&) {
@@ -527,11 +565,7 @@ void TSDIAppForm::RedoPaletteChange() {
 void TSDIAppForm::FormKeyDown(TObject*, unsigned short& key, TShiftState shift) {
   // Only the window itself at rest takes the keys: not before the grid exists or after it is
   // gone, nor while a menu, a dialog or another window runs its loop on top of it.
-  if (!Squares[0] || inHitTest_) return;
-  for (TForm* form : Application->Forms()) {
-    if (form->IsModal()) return;
-  }
-  if (!(shift & ssCtrl) || (shift & ssAlt)) return;
+  if (!AtRest() || !(shift & ssCtrl) || (shift & ssAlt)) return;
   if (key == 'Z' && !(shift & ssShift)) {
     UndoPaletteChange();
     key = 0;

@@ -73,6 +73,8 @@ class TSDIAppForm : public TBorderlessForm {
   void Sort1Click(TObject* sender);
   void ChooseColor1Click(TObject* sender);
   void CheckforDuplicates1Click(TObject* sender);
+  // A file dropped on the window from the shell is imported as one chosen in the import dialog.
+  void FormDropFiles(TObject* sender, const std::vector<std::string>& files);
   // Ctrl+Z undoes the last change to the palette's colours; Ctrl+Y and Ctrl+Shift+Z redo it.
   void FormKeyDown(TObject* sender, unsigned short& key, TShiftState shift);
   void UndoPaletteChange();
@@ -99,6 +101,19 @@ class TSDIAppForm : public TBorderlessForm {
 
  private:
   void WMNCHitTest(TMessage& message) override;
+  void Dispatch(TMessage& message) override;
+  // The window itself at rest: its grid built, and no menu, dialog or window of the program
+  // running its loop on top of it.
+  bool AtRest() const;
+  // Imports a palette file through the Import Palette window, with its notices when it cannot.
+  // `wholePalette`: with no square selected, every square takes the imported colours.
+  void ImportPaletteFile(const std::string& path, bool wholePalette);
+  // A file that came from outside the import dialog (a drop, the command line): imported as
+  // if chosen there, its folder becoming the import dialog's, into every square when none is
+  // selected.
+  void OpenFileFromOutside(const std::string& path);
+  static bool FileExists(const std::string& path);
+  static constexpr unsigned WM_OPEN_COMMAND_LINE_FILE = WM_APP + 1;
   void ApplyMenuRule(TPaletteShape* square);
   void HoverMarking(TPaletteShape* square);
   // Visits the positions of one area of the palette in order: the main area is 0 to 159
@@ -133,6 +148,7 @@ class TSDIAppForm : public TBorderlessForm {
   std::string dpiText_;
   std::int32_t dpiNumber_ = 0;
   bool inHitTest_ = false;
+  std::string commandLineFile_;
 };
 
 extern TSDIAppForm* SDIAppForm;

@@ -21,14 +21,33 @@ void ShowFileNotice(const std::string& text, int labelWidth, int labelWidthLarge
 }  // namespace
 
 void TSDIAppForm::OpenPalette1Click(TObject*) {
-  if (!OpenDialog1->FileName.empty()) LastOpenedDir = FolderOf(OpenDialog1->FileName);
+  if (!OpenDialog1->FileName.empty()) {
+    LastOpenedDir = FolderOf(OpenDialog1->FileName);
+    // The last file's extension shows its kind of file first.
+    OpenDialog1->FilterIndex = ImportFilterIndexFor(OpenDialog1->FileName);
+  }
   OpenDialog1->InitialDir = LastOpenedDir;
   OpenDialog1->FileName.clear();
   if (!OpenDialog1->Execute()) return;
-  switch (CheckPaletteFormat(OpenDialog1->FileName, SystemFileAccess()).Outcome) {
+  ImportPaletteFile(OpenDialog1->FileName, false);
+}
+
+void TSDIAppForm::OpenFileFromOutside(const std::string& path) {
+  OpenDialog1->FileName = path;  // as if chosen in the import dialog: its folder is remembered
+  ImportPaletteFile(path, true);
+}
+
+bool TSDIAppForm::FileExists(const std::string& path) {
+  std::FILE* stream = SystemFileAccess().OpenForReading(path);
+  if (stream) std::fclose(stream);
+  return stream != nullptr;
+}
+
+void TSDIAppForm::ImportPaletteFile(const std::string& path, bool wholePalette) {
+  switch (CheckPaletteFormat(path, SystemFileAccess()).Outcome) {
     case CheckOutcome::Known:
-      if (Form1->ReadImportedPalette() == FileResult::Ok) {
-        Form1->ShowModal();
+      if (Form1->ReadImportedPalette(path) == FileResult::Ok) {
+        Form1->ShowModalInto(wholePalette);
       } else {
         ShowFileNotice("Could not open palette file.", 175, 180);
       }
@@ -50,9 +69,11 @@ void TSDIAppForm::SavePalette1Click(TObject*) {
   Timer1->Enabled = false;
   PaletteColor colors[256];
   for (int i = 0; i < 256; ++i) colors[i] = Squares[i]->Brush->Color;
+  // The type chosen in the dialog, unless the name says another format the program writes.
+  const PaletteFormat format = SaveFormatFor(SaveDialog1->FileName, SaveDialog1->FilterIndex);
   // The file is complete before it replaces the old one, so a failed save loses nothing:
   // the palette keeps its selection and the old file stays as it was.
-  if (WritePaletteFile(SaveDialog1->FileName, colors, SystemFileAccess()) != FileResult::Ok) {
+  if (WritePaletteFile(SaveDialog1->FileName, colors, format, SystemFileAccess()) != FileResult::Ok) {
     ShowFileNotice("Could not save palette file.", 175, 180);
     return;
   }

@@ -1,5 +1,7 @@
 #include "palettefiles/OpenPal.h"
 
+#include <algorithm>
+
 #include "editor/SDIMain.h"
 #include "palettefiles/SystemFiles.h"
 #include "shell/Chrome.h"
@@ -102,8 +104,17 @@ TForm1::TForm1(TComponent* owner) : TBorderlessForm(owner, ImportChrome) {
   OnClose = [this](TObject* s, TCloseAction& action) { FormClose(s, action); };
 }
 
-FileResult TForm1::ReadImportedPalette() {
-  return ReadPaletteFile(SDIAppForm->OpenDialog1->FileName, ImportedEntries, SystemFileAccess());
+FileResult TForm1::ReadImportedPalette(const std::string& path) {
+  return ReadPaletteFile(path, ImportedEntries, SystemFileAccess());
+}
+
+void TForm1::ShowModalInto(bool wholePalette) {
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{wholePalette_};
+  wholePalette_ = wholePalette;
+  ShowModal();
 }
 
 void TForm1::FormShow(TObject*) {
@@ -175,8 +186,12 @@ void TForm1::Exit1Click(TObject*) { Close(); }
 
 void TForm1::MergeSelectedSquares() {
   const TPaletteState before = SDIAppForm->CurrentPalette();
-  for (TPaletteShape* square : SDIAppForm->GetSquares()) {
-    if (square->Pen->Color == PenSelected) {
+  const TSquares& squares = SDIAppForm->GetSquares();
+  const bool all = wholePalette_ && std::none_of(squares.begin(), squares.end(), [](const TPaletteShape* s) {
+                     return s->Pen->Color == PenSelected;
+                   });
+  for (TPaletteShape* square : squares) {
+    if (all || square->Pen->Color == PenSelected) {
       square->Brush->Color = NextImportedColor();
       square->Pen->Color = PenUnselected;
     }

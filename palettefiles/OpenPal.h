@@ -31,9 +31,12 @@ class TForm1 : public TBorderlessForm {
   TMenuItem* SelectAll1;
   TMenuItem* ClearAllSelections1;
 
-  // Reads the file the main window's import dialog names, before the window is shown;
-  // anything but Ok leaves the colours of the last show as they were.
-  FileResult ReadImportedPalette();
+  // Reads a palette file before the window is shown; anything but Ok leaves the colours of the
+  // last show as they were.
+  FileResult ReadImportedPalette(const std::string& path);
+  // Shows the window modally. `wholePalette`: when no square of the main window is selected,
+  // "OK" merges into all of them, in order.
+  void ShowModalInto(bool wholePalette);
 
   void FormShow(TObject* sender);
   void FormClose(TObject* sender, TCloseAction& action);
@@ -53,6 +56,7 @@ class TForm1 : public TBorderlessForm {
   const TSquares& GetSquares() const { return Squares; }
   int GetAnchorIndex() const { return AnchorIndex; }
   int GetMergeIndex() const { return MergeIndex; }
+  bool IntoWholePalette() const { return wholePalette_; }
 
  private:
   void WMNCHitTest(TMessage& message) override;
@@ -63,6 +67,7 @@ class TForm1 : public TBorderlessForm {
   TSquares Squares{};
   PaletteEntry ImportedEntries[256] = {};
   bool inHitTest_ = false;
+  bool wholePalette_ = false;
 };
 
 extern TForm1* Form1;

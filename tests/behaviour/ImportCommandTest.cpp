@@ -14,7 +14,10 @@ TEST_F(ImportTest, TheDialogsAskForPaletteFilesAndOnlyTheOpenOneInsistsTheFileEx
   const FileDialogRequest& open = fake.FileDialogs()[0];
   EXPECT_FALSE(open.Save);
   EXPECT_EQ(open.Title, "Import Palette");
-  EXPECT_EQ(open.Filter, "Palette (*.pal)|*.pal");
+  // "Palette (*.pal)" leads the list and is the entry shown; the other kinds of palette follow.
+  EXPECT_EQ(open.Filter.substr(0, 22), "Palette (*.pal)|*.pal|");
+  EXPECT_EQ(open.Filter, ImportFilter());
+  EXPECT_EQ(open.FilterIndex, 1);
   EXPECT_EQ(open.DefaultExt, "pal");
   EXPECT_EQ(open.FileName, "");
   EXPECT_TRUE(open.HideReadOnly);
@@ -25,7 +28,9 @@ TEST_F(ImportTest, TheDialogsAskForPaletteFilesAndOnlyTheOpenOneInsistsTheFileEx
   const FileDialogRequest& save = fake.FileDialogs()[1];
   EXPECT_TRUE(save.Save);
   EXPECT_EQ(save.Title, "Save Palette As...");
-  EXPECT_EQ(save.Filter, "Palette (*.pal)|*.pal");
+  EXPECT_EQ(save.Filter.substr(0, 22), "Palette (*.pal)|*.pal|");
+  EXPECT_EQ(save.Filter, SaveFilter());
+  EXPECT_EQ(save.FilterIndex, 1);
   EXPECT_EQ(save.DefaultExt, "pal");
   EXPECT_EQ(save.FileName, "");
   EXPECT_TRUE(save.OverwritePrompt);
