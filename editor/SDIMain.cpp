@@ -56,17 +56,7 @@ TShape* NewFrameShape(TForm* form, const std::string& name) {
 
 // The main window's chrome: an icon one pixel wider than the other windows', and a close
 // mark that says what it closes.
-const ChromeTable MainChrome{"Brindlewick Tintmesh",
-                             "PopupMenu501",
-                             "Exit",
-                             "Click to Exit the program.",
-                             17,
-                             40,
-                             34,
-                             303,
-                             {17, 36},
-                             {Bounds(36, 18, 261, 19), Bounds(36, 18, 251, 22)},
-                             {Bounds(307, 12, 13, 29), Bounds(305, 12, 13, 29)}};
+const ChromeTable MainChrome{"Brindlewick Tintmesh", "PopupMenu501", "Exit", "Click to Exit the program.", 17, true};
 
 std::string ColorHint(TColor c) {
   return IntToStr(GetRValue(c)) + "," + IntToStr(GetGValue(c)) + "," + IntToStr(GetBValue(c));
@@ -90,15 +80,9 @@ TSDIAppForm::TSDIAppForm(TComponent* owner) : TBorderlessForm(owner, MainChrome)
   Shape261 = chrome.Separator;
   Label1 = chrome.Title;
   Image6 = chrome.Icon;
-  Image6->OnClick = Bind(this, &TSDIAppForm::Image6Click);
-  Image6->OnDblClick = Bind(this, &TSDIAppForm::Image6DblClick);
   Label8 = chrome.CloseMark;
-  Label8->OnClick = Bind(this, &TSDIAppForm::Label8Click);
-  Label8->OnMouseDown = BindMouse(this, &TSDIAppForm::Label8MouseDown);
-  Label8->OnMouseUp = BindMouse(this, &TSDIAppForm::Label8MouseUp);
   PopupMenu501 = chrome.IconMenu;
   Exit1 = chrome.CloseItem;
-  Exit1->OnClick = Bind(this, &TSDIAppForm::Exit1Click);
 
   Shape256 = NewFrameShape(this, "Shape256");
   Shape257 = NewFrameShape(this, "Shape257");
@@ -281,22 +265,10 @@ void TSDIAppForm::Timer1Timer(TObject*) { Timer1->Enabled = false; }
 
 void TSDIAppForm::Label3Click(TObject*) { Form3->Visible = true; }
 
-void TSDIAppForm::Label8Click(TObject*) { Close(); }
-
-// The press colours of the close mark and the "here." link, for any button.
-void TSDIAppForm::Label8MouseDown(TObject*, TMouseButton, TShiftState, int, int) { LinkPressed(Label8); }
-
-void TSDIAppForm::Label8MouseUp(TObject*, TMouseButton, TShiftState, int, int) { LinkReleased(Label8); }
-
+// The press colours of the "here." link, for any button.
 void TSDIAppForm::Label3MouseDown(TObject*, TMouseButton, TShiftState, int, int) { LinkPressed(Label3); }
 
 void TSDIAppForm::Label3MouseUp(TObject*, TMouseButton, TShiftState, int, int) { LinkReleased(Label3); }
-
-void TSDIAppForm::Image6Click(TObject*) { PopupIconMenu(); }
-
-void TSDIAppForm::Image6DblClick(TObject*) { Close(); }
-
-void TSDIAppForm::Exit1Click(TObject*) { Close(); }
 
 void TSDIAppForm::WMNCHitTest(TMessage& message) {
   const TPoint p = Sys().GetCursorPos();

@@ -55,14 +55,8 @@ class TSDIAppForm : public TBorderlessForm {
   void FormClose(TObject* sender, TCloseAction& action);
   void Timer1Timer(TObject* sender);
   void Label3Click(TObject* sender);
-  void Label8Click(TObject* sender);
-  void Label8MouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
-  void Label8MouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
   void Label3MouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
   void Label3MouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
-  void Image6Click(TObject* sender);
-  void Image6DblClick(TObject* sender);
-  void Exit1Click(TObject* sender);
   void OpenPalette1Click(TObject* sender);
   void SavePalette1Click(TObject* sender);
   void SelectAll1Click(TObject* sender);

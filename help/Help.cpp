@@ -6,17 +6,8 @@ TForm3* Form3 = nullptr;
 
 namespace {
 
-const ChromeTable HelpChrome{"Tintmesh Help",
-                             "PopupMenu1",
-                             "Close",
-                             "",
-                             16,
-                             40,
-                             34,
-                             303,
-                             {17, 36},
-                             {Bounds(36, 18, 261, 19), Bounds(36, 18, 251, 22)},
-                             {Bounds(307, 12, 13, 29), Bounds(305, 12, 13, 29)}};
+// The help window's close mark has no press colours.
+const ChromeTable HelpChrome{"Tintmesh Help", "PopupMenu1", "Close", "", 16, false};
 
 const char* const PageTexts[TForm3::PageCount] = {
     "Introduction\n"
@@ -159,13 +150,9 @@ TForm3::TForm3(TComponent* owner) : TBorderlessForm(owner, HelpChrome) {
   Shape261 = chrome.Separator;
   Label1 = chrome.Title;
   Image6 = chrome.Icon;
-  Image6->OnClick = [this](TObject* s) { Image6Click(s); };
-  Image6->OnDblClick = [this](TObject* s) { Image6DblClick(s); };
   Label8 = chrome.CloseMark;
-  Label8->OnClick = [this](TObject* s) { Label8Click(s); };
   PopupMenu1 = chrome.IconMenu;
   Exit1 = chrome.CloseItem;
-  Exit1->OnClick = [this](TObject* s) { Exit1Click(s); };
 
   Label2 = NewText(this, "Label2");
   Label2->Caption =
@@ -320,10 +307,4 @@ void TForm3::Image3MouseUp(TObject*, TMouseButton, TShiftState, int, int) {
   Image5->Visible = false;
 }
 
-void TForm3::Label8Click(TObject*) { Close(); }
 
-void TForm3::Image6Click(TObject*) { PopupIconMenu(); }
-
-void TForm3::Image6DblClick(TObject*) { Close(); }
-
-void TForm3::Exit1Click(TObject*) { Close(); }

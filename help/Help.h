@@ -45,10 +45,6 @@ class TForm3 : public TBorderlessForm {
   void Image2MouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
   void Image3MouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
   void Image3MouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
-  void Label8Click(TObject* sender);
-  void Image6Click(TObject* sender);
-  void Image6DblClick(TObject* sender);
-  void Exit1Click(TObject* sender);
 
   int GetPageIndex() const { return PageIndex; }
 

@@ -16,17 +16,7 @@ void OnPress(TLabel* label) {
   label->OnMouseUp = [](TObject* s, TMouseButton, TShiftState, int, int) { LinkReleased(s); };
 }
 
-const ChromeTable ImportChrome{"Import Palette",
-                               "PopupMenu500",
-                               "Close",
-                               "",
-                               16,
-                               40,
-                               34,
-                               303,
-                               {17, 36},
-                               {Bounds(36, 18, 261, 19), Bounds(36, 18, 251, 22)},
-                               {Bounds(307, 12, 13, 29), Bounds(305, 12, 13, 29)}};
+const ChromeTable ImportChrome{"Import Palette", "PopupMenu500", "Close", "", 16, true};
 
 TMenuItem* AddItem(TComponent* owner, TPopupMenu* menu, const std::string& name, const std::string& caption) {
   auto* item = new TMenuItem(owner);
@@ -47,14 +37,9 @@ TForm1::TForm1(TComponent* owner) : TBorderlessForm(owner, ImportChrome) {
   Shape261 = chrome.Separator;
   Label1 = chrome.Title;
   Image6 = chrome.Icon;
-  Image6->OnClick = [this](TObject* s) { Image6Click(s); };
-  Image6->OnDblClick = [this](TObject* s) { Image6DblClick(s); };
   Label8 = chrome.CloseMark;
-  Label8->OnClick = [this](TObject* s) { Label8Click(s); };
-  OnPress(Label8);
   PopupMenu500 = chrome.IconMenu;
   Exit1 = chrome.CloseItem;
-  Exit1->OnClick = [this](TObject* s) { Exit1Click(s); };
 
   Label2 = new TLabel(this);
   Label2->Name = "Label2";
@@ -175,14 +160,6 @@ void TForm1::ClearAllSelections1Click(TObject*) {
     if (square) square->Pen->Color = PenUnselected;
   }
 }
-
-void TForm1::Label8Click(TObject*) { Close(); }
-
-void TForm1::Image6Click(TObject*) { PopupIconMenu(); }
-
-void TForm1::Image6DblClick(TObject*) { Close(); }
-
-void TForm1::Exit1Click(TObject*) { Close(); }
 
 void TForm1::MergeSelectedSquares() {
   const TPaletteState before = SDIAppForm->CurrentPalette();

@@ -45,10 +45,6 @@ class TForm1 : public TBorderlessForm {
   void Label3Click(TObject* sender);
   void SelectAll1Click(TObject* sender);
   void ClearAllSelections1Click(TObject* sender);
-  void Label8Click(TObject* sender);
-  void Image6Click(TObject* sender);
-  void Image6DblClick(TObject* sender);
-  void Exit1Click(TObject* sender);
 
   void MergeSelectedSquares();
   TColor NextImportedColor();

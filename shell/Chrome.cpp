@@ -1,5 +1,18 @@
 #include "shell/Chrome.h"
 
+namespace {
+
+// The caption band: y < top + 40 and 34 < x - left < 303, measured from the window's corner.
+constexpr int BandHeight = 40;
+constexpr int BandLeft = 34;
+constexpr int BandRight = 303;
+constexpr TPoint IconMenuOffset{17, 36};
+// [0] the normal layout, [1] the large-font layout (DpiMode 2).
+const TRect TitlePlace[2] = {Bounds(36, 18, 261, 19), Bounds(36, 18, 251, 22)};
+const TRect CloseMarkPlace[2] = {Bounds(307, 12, 13, 29), Bounds(305, 12, 13, 29)};
+
+}  // namespace
+
 TBorderlessForm::TBorderlessForm(TComponent* owner, const ChromeTable& chrome) : TForm(owner), chrome_(chrome) {
   BorderStyle = bsNone;
   Position = poScreenCenter;
@@ -27,8 +40,7 @@ void TBorderlessForm::WMNCHitTest(TMessage& message) {
 }
 
 bool InCaptionBand(const TBorderlessForm& form, const TPoint& p) {
-  const ChromeTable& c = form.Chrome();
-  return p.y < form.Top + c.BandHeight && p.x < form.Left + c.BandRight && p.x > form.Left + c.BandLeft;
+  return p.y < form.Top + BandHeight && p.x < form.Left + BandRight && p.x > form.Left + BandLeft;
 }
 
 TBorderlessForm::ChromeControls TBorderlessForm::CreateChrome() {
@@ -56,7 +68,7 @@ TBorderlessForm::ChromeControls TBorderlessForm::CreateChrome() {
   c.Title->Transparent = true;
   c.Title->WordWrap = true;
   c.Title->AutoSize = false;
-  const TRect& title = chrome_.TitlePlace[0];
+  const TRect& title = TitlePlace[0];
   c.Title->SetBounds(title.Left, title.Top, title.Width(), title.Height());
   c.Title->SetParent(this);
 
@@ -84,9 +96,20 @@ TBorderlessForm::ChromeControls TBorderlessForm::CreateChrome() {
   c.CloseMark->Transparent = true;
   c.CloseMark->Hint = chrome_.CloseMarkHint;
   c.CloseMark->ShowHint = !c.CloseMark->Hint.empty();
-  const TRect& mark = chrome_.CloseMarkPlace[0];
+  const TRect& mark = CloseMarkPlace[0];
   c.CloseMark->SetBounds(mark.Left, mark.Top, mark.Width(), mark.Height());
   c.CloseMark->SetParent(this);
+  c.CloseMark->OnClick = [this](TObject* sender) { Label8Click(sender); };
+  if (chrome_.CloseMarkPresses) {
+    c.CloseMark->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+      Label8MouseDown(s, b, sh, x, y);
+    };
+    c.CloseMark->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+      Label8MouseUp(s, b, sh, x, y);
+    };
+  }
+  c.Icon->OnClick = [this](TObject* sender) { Image6Click(sender); };
+  c.Icon->OnDblClick = [this](TObject* sender) { Image6DblClick(sender); };
 
   c.IconMenu = new TPopupMenu(this);
   c.IconMenu->Name = chrome_.IconMenuName;
@@ -94,8 +117,24 @@ TBorderlessForm::ChromeControls TBorderlessForm::CreateChrome() {
   c.CloseItem->Name = "Exit1";
   c.CloseItem->Caption = chrome_.CloseItemCaption;
   c.IconMenu->Items->Add(c.CloseItem);
+  c.CloseItem->OnClick = [this](TObject* sender) { Exit1Click(sender); };
   return c;
 }
+
+void TBorderlessForm::Label8Click(TObject*) { Close(); }
+
+// Any button turns the close mark grey; its release, wherever it happens, orange again.
+void TBorderlessForm::Label8MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
+  LinkPressed(parts_.CloseMark);
+}
+
+void TBorderlessForm::Label8MouseUp(TObject*, TMouseButton, TShiftState, int, int) { LinkReleased(parts_.CloseMark); }
+
+void TBorderlessForm::Image6Click(TObject*) { PopupIconMenu(); }
+
+void TBorderlessForm::Image6DblClick(TObject*) { Close(); }
+
+void TBorderlessForm::Exit1Click(TObject*) { Close(); }
 
 void TBorderlessForm::SizeWindow() {
   ClientHeight = 409;
@@ -113,8 +152,8 @@ void TBorderlessForm::PlaceChrome(const TPicture* background) {
 
 void TBorderlessForm::PlaceTitleRow(int dpiMode) {
   const int layout = dpiMode == 2 ? 1 : 0;
-  const TRect& mark = chrome_.CloseMarkPlace[layout];
-  const TRect& title = chrome_.TitlePlace[layout];
+  const TRect& mark = CloseMarkPlace[layout];
+  const TRect& title = TitlePlace[layout];
   parts_.CloseMark->SetBounds(mark.Left, mark.Top, mark.Width(), mark.Height());
   parts_.Title->SetBounds(title.Left, title.Top, title.Width(), title.Height());
 }
@@ -122,7 +161,7 @@ void TBorderlessForm::PlaceTitleRow(int dpiMode) {
 void TBorderlessForm::PopupIconMenu() {
   const std::uint32_t opened = Sys().TickCount();
   TImage* icon = parts_.Icon;
-  if (TMenuItem* chosen = parts_.IconMenu->Track(Left + chrome_.IconMenuOffset.x, Top + chrome_.IconMenuOffset.y)) {
+  if (TMenuItem* chosen = parts_.IconMenu->Track(Left + IconMenuOffset.x, Top + IconMenuOffset.y)) {
     chosen->Click();
     return;
   }

@@ -13,22 +13,15 @@ constexpr TColor LinkColor = 0x0080FF;  // orange
 constexpr TColor LinkPressedColor = clGray;
 constexpr int HandCursorIndex = 1;
 
-// One borderless window's chrome. Places are client coordinates; offsets are measured from
-// the window's top-left corner on the screen.
+// What one borderless window's chrome has of its own; the rest (the caption band, the places of
+// the title row and of the icon menu) is the same in every one.
 struct ChromeTable {
   const char* Title;             // Label1's text
   const char* IconMenuName;      // the icon menu and its one item, which closes the window
   const char* CloseItemCaption;
   const char* CloseMarkHint;     // empty for none
   int IconWidth;
-  // The caption band: y < top + BandHeight, BandLeft < x - left < BandRight.
-  int BandHeight;
-  int BandLeft;
-  int BandRight;
-  TPoint IconMenuOffset;
-  // [0] the normal layout, [1] the large-font layout (DpiMode 2).
-  TRect TitlePlace[2];
-  TRect CloseMarkPlace[2];
+  bool CloseMarkPresses;         // the close mark turns grey while a button is held on it
 };
 
 // A window with no system title bar and no border that draws its own chrome from controls
@@ -41,6 +34,16 @@ class TBorderlessForm : public TForm {
   void Dispatch(TMessage& message) override;
 
   const ChromeTable& Chrome() const { return chrome_; }
+
+  // The chrome's handlers, the same in every borderless window: the close mark, a double click
+  // on the icon and the icon menu's one item close the window; a click on the icon opens that
+  // menu; the close mark's press colours, where the window has them.
+  void Label8Click(TObject* sender);
+  void Label8MouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+  void Label8MouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+  void Image6Click(TObject* sender);
+  void Image6DblClick(TObject* sender);
+  void Exit1Click(TObject* sender);
 
  protected:
   TBorderlessForm(TComponent* owner, const ChromeTable& chrome);
@@ -58,7 +61,8 @@ class TBorderlessForm : public TForm {
     TPopupMenu* IconMenu;
     TMenuItem* CloseItem;
   };
-  // Makes the chrome's controls with their design-time settings, the background bottom-most.
+  // Makes the chrome's controls with their design-time settings, the background bottom-most,
+  // and wires their handlers.
   ChromeControls CreateChrome();
   // Show-time geometry: the window's client and outer size (equal, as it has no border);
   // then the separator, the background (given the main window's picture, unless this is the
