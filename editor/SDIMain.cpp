@@ -45,15 +45,6 @@ TMenuItem* AddItem(TComponent* owner, TMenuItem* parent, const std::string& name
   return item;
 }
 
-TShape* NewFrameShape(TForm* form, const std::string& name) {
-  auto* shape = new TShape(form);
-  shape->Name = name;
-  shape->Pen->Color = clAqua;
-  shape->Brush->Color = clAqua;
-  shape->SetParent(form);
-  return shape;
-}
-
 // The main window's chrome: an icon one pixel wider than the other windows', and a close
 // mark that says what it closes.
 const ChromeTable MainChrome{"Brindlewick Tintmesh", "PopupMenu501", "Exit", "Click to Exit the program.", 17, true};
@@ -84,11 +75,11 @@ TSDIAppForm::TSDIAppForm(TComponent* owner) : TBorderlessForm(owner, MainChrome)
   PopupMenu501 = chrome.IconMenu;
   Exit1 = chrome.CloseItem;
 
-  Shape256 = NewFrameShape(this, "Shape256");
-  Shape257 = NewFrameShape(this, "Shape257");
-  Shape258 = NewFrameShape(this, "Shape258");
-  Shape259 = NewFrameShape(this, "Shape259");
-  Shape260 = NewFrameShape(this, "Shape260");
+  Shape256 = TPaletteGrid::NewTeamFrameShape(this, "Shape256");
+  Shape257 = TPaletteGrid::NewTeamFrameShape(this, "Shape257");
+  Shape258 = TPaletteGrid::NewTeamFrameShape(this, "Shape258");
+  Shape259 = TPaletteGrid::NewTeamFrameShape(this, "Shape259");
+  Shape260 = TPaletteGrid::NewTeamFrameShape(this, "Shape260");
 
   Label2 = new TLabel(this);
   Label2->Name = "Label2";
@@ -181,11 +172,7 @@ void TSDIAppForm::FormShow(TObject*) {
   DetectPlatform();
   ProbeFontDpi();
   SizeWindow();
-  Shape259->SetBounds(39, 270, 2, 75);
-  Shape260->SetBounds(300, 270, 2, 75);
-  Shape256->SetBounds(39, 270, 262, 2);
-  Shape257->SetBounds(39, 307, 262, 2);
-  Shape258->SetBounds(39, 344, 262, 2);
+  TPaletteGrid::PlaceTeamFrame(Shape256, Shape257, Shape258, Shape259, Shape260);
   PlaceChrome(nullptr);
   ApplyDpiLayout();
   ProbeColorDepth();
@@ -214,7 +201,7 @@ void TSDIAppForm::Dispatch(TMessage& message) {
 }
 
 bool TSDIAppForm::AtRest() const {
-  if (!Squares[0] || inHitTest_) return false;
+  if (!Squares.Built() || inHitTest_) return false;
   for (TForm* form : Application->Forms()) {
     if (form->IsModal()) return false;
   }
@@ -234,32 +221,10 @@ void TSDIAppForm::FormClose(TObject*, TCloseAction&) {
 }
 
 void TSDIAppForm::BuildSquareGrid() {
-  for (int r = 0; r < 16; ++r) {
-    for (int c = 0; c < 16; ++c) {
-      const int i = 16 * r + c;
-      auto* square = new TPaletteShape(this);
-      Squares[i] = square;
-      square->SetParent(this);
-      square->Left = 43 + 16 * c;
-      int top = 109 + 16 * r;
-      if (r > 9) top += 5;
-      if (r > 11) top += 5;
-      if (r > 13) top += 5;
-      square->Top = top;
-      square->PalPosition = i;
-      square->Pen->Color = PenUnselected;
-      square->Brush->Color = clWhite;
-      square->ShowHint = true;
-    }
-  }
+  Squares.Build(TPaletteGrid::MainLayout, [](int) { return clWhite; }, true);
 }
 
-void TSDIAppForm::DestroySquareGrid() {
-  for (TPaletteShape*& square : Squares) {
-    DeleteAfterDispatch(square);
-    square = nullptr;
-  }
-}
+void TSDIAppForm::DestroySquareGrid() { Squares.Destroy(); }
 
 void TSDIAppForm::Timer1Timer(TObject*) { Timer1->Enabled = false; }
 
@@ -278,20 +243,14 @@ void TSDIAppForm::WMNCHitTest(TMessage& message) {
   }
   message.Result = HTCLIENT;
   // Hit tests also arrive before the grid exists and after it is gone; those only get their answer.
-  if (!Squares[0]) return;
+  if (!Squares.Built()) return;
   THitTestPass pass(inHitTest_);
   if (!pass.Entered()) return;
-  const int left = Left;
-  const int top = Top;
-  for (int i = 0; i < 256; ++i) {
-    TPaletteShape* s = Squares[i];
-    if (!s) break;
-    if (!SquareHit(*s, left, top, p)) continue;
-
+  if (TPaletteShape* s = Squares.At(p, Left, Top)) {
     if (Sys().GetKeyState(VK_LBUTTON) < 0 && !Timer1->Enabled) {
       Sys().SendWindowMessage(Handle(), WM_LBUTTONUP, 0, 0);
       Timer1->Enabled = true;
-      ClickSquare(Squares, AnchorIndex, s, Sys().GetKeyState(VK_SHIFT) < 0);
+      Squares.Click(s, AnchorIndex, Sys().GetKeyState(VK_SHIFT) < 0);
     }
 
     if (Sys().GetKeyState(VK_RBUTTON) < 0 && !Timer1->Enabled) {

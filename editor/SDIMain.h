@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editor/PalShape.h"
+#include "editor/PaletteGrid.h"
 #include "editor/PaletteHistory.h"
 #include "shell/Chrome.h"
 #include "toolkit/Dialogs.h"
@@ -80,7 +81,7 @@ class TSDIAppForm : public TBorderlessForm {
   void PaletteChanged(const TPaletteState& before);
 
   // Read access to the window's state, for the other windows and the tests.
-  const TSquares& GetSquares() const { return Squares; }
+  const TSquares& GetSquares() const { return Squares.Array(); }
   int GetAnchorIndex() const { return AnchorIndex; }
   int GetMenuIndex() const { return MenuIndex; }
   TColor GetLastHoverColor() const { return LastHoverColor; }
@@ -134,7 +135,7 @@ class TSDIAppForm : public TBorderlessForm {
   int AnchorIndex = 0;
   int MenuIndex = 0;
   TColor LastHoverColor = 0;
-  TSquares Squares{};
+  TPaletteGrid Squares{this};
   std::array<TColor, 256> ClipColors{};
   TPaletteHistory History;
 

@@ -117,25 +117,13 @@ void TForm1::FormShow(TObject*) {
     Label2->SetBounds(36, 52, 264, 47);
   }
   // The colours were read from the chosen file just before the show (ReadImportedPalette).
-  for (int i = 0; i < 256; ++i) {
-    auto* square = new TPaletteShape(this);
-    Squares[i] = square;
-    square->SetParent(this);
-    square->Left = 43 + 16 * (i % 16);
-    square->Top = 102 + 16 * (i / 16);
-    square->PalPosition = i;
-    square->Pen->Color = PenUnselected;
-    square->Brush->Color = EntryToColor(ImportedEntries[i]);
-  }
+  Squares.Build(TPaletteGrid::ImportLayout, [this](int i) { return EntryToColor(ImportedEntries[i]); }, false);
   Sys().SendWindowMessage(Handle(), WM_LBUTTONUP, 0, 0);
   Timer1->Enabled = true;
 }
 
 void TForm1::FormClose(TObject*, TCloseAction&) {
-  for (TPaletteShape*& square : Squares) {
-    DeleteAfterDispatch(square);
-    square = nullptr;
-  }
+  Squares.Destroy();
   Timer1->Enabled = false;
 }
 
@@ -194,20 +182,14 @@ void TForm1::WMNCHitTest(TMessage& message) {
   }
   message.Result = HTCLIENT;
   // Before the grid is built and after it is gone: only the answer.
-  if (!Squares[0]) return;
+  if (!Squares.Built()) return;
   THitTestPass pass(inHitTest_);
   if (!pass.Entered()) return;
-  const int left = Left;
-  const int top = Top;
-  for (int i = 0; i < 256; ++i) {
-    TPaletteShape* s = Squares[i];
-    if (!s) break;
-    if (!SquareHit(*s, left, top, p)) continue;
-
+  if (TPaletteShape* s = Squares.At(p, Left, Top)) {
     if (Sys().GetKeyState(VK_LBUTTON) < 0 && !Timer1->Enabled) {
       Sys().SendWindowMessage(Handle(), WM_LBUTTONUP, 0, 0);
       Timer1->Enabled = true;
-      ClickSquare(Squares, AnchorIndex, s, Sys().GetKeyState(VK_SHIFT) < 0);
+      Squares.Click(s, AnchorIndex, Sys().GetKeyState(VK_SHIFT) < 0);
     }
 
     if (Sys().GetKeyState(VK_RBUTTON) < 0 && !Timer1->Enabled) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editor/PalShape.h"
+#include "editor/PaletteGrid.h"
 #include "palettefiles/PaletteFile.h"
 #include "shell/Chrome.h"
 #include "toolkit/Forms.h"
@@ -49,7 +50,7 @@ class TForm1 : public TBorderlessForm {
   void MergeSelectedSquares();
   TColor NextImportedColor();
 
-  const TSquares& GetSquares() const { return Squares; }
+  const TSquares& GetSquares() const { return Squares.Array(); }
   int GetAnchorIndex() const { return AnchorIndex; }
   int GetMergeIndex() const { return MergeIndex; }
   bool IntoWholePalette() const { return wholePalette_; }
@@ -60,7 +61,7 @@ class TForm1 : public TBorderlessForm {
   int DpiMode = 0;
   int AnchorIndex = 0;
   int MergeIndex = 0;
-  TSquares Squares{};
+  TPaletteGrid Squares{this};
   PaletteEntry ImportedEntries[256] = {};
   bool inHitTest_ = false;
   bool wholePalette_ = false;
