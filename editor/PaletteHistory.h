@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 
 #include "toolkit/Types.h"
 
@@ -27,6 +28,13 @@ struct TPaletteState {
 // About 1.25 KiB a state, so a step (two states) stays near 2.5 KiB and the whole history of
 // the default 256 steps near 650 KiB.
 static_assert(sizeof(TPaletteState) <= 1300, "a palette state is 256 colours and 256 pen codes");
+
+// What changed the palette's colours: a command (Cut, Paste, Sort, Choose Color, a merge), or
+// the history itself stepping back or forth.
+enum class TPaletteChangeKind { Command, Undo, Redo };
+// Told of every change of the palette's colours, with the states just before and just after it.
+using TPaletteListener =
+    std::function<void(TPaletteChangeKind kind, const TPaletteState& before, const TPaletteState& after)>;
 
 class TPaletteHistory {
  public:

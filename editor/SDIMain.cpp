@@ -163,6 +163,10 @@ TSDIAppForm::TSDIAppForm(TComponent* owner) : TBorderlessForm(owner, MainChrome)
   OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
   OnKeyDown = [this](TObject* sender, unsigned short& key, TShiftState shift) { FormKeyDown(sender, key, shift); };
   OnDropFiles = [this](TObject* sender, const std::vector<std::string>& files) { FormDropFiles(sender, files); };
+  // The undo history takes every command's change; undoing and redoing make none of their own.
+  AddPaletteListener([this](TPaletteChangeKind kind, const TPaletteState& before, const TPaletteState& after) {
+    if (kind == TPaletteChangeKind::Command) History.Record(before, after);
+  });
 }
 
 bool TSDIAppForm::DuplicateModeOn() const { return CheckforDuplicates1->Caption == DontShowDuplicatesText; }
@@ -467,8 +471,15 @@ TPaletteState TSDIAppForm::CurrentPalette() const {
 // Commands that change no colour (a cancelled dialog, a merge into no square, a sort of colours
 // already in order) leave no step: undo goes back to the last command that did.
 void TSDIAppForm::PaletteChanged(const TPaletteState& before) {
+  TellPaletteListeners(TPaletteChangeKind::Command, before);
+}
+
+void TSDIAppForm::AddPaletteListener(TPaletteListener listener) { paletteListeners_.push_back(std::move(listener)); }
+
+void TSDIAppForm::TellPaletteListeners(TPaletteChangeKind kind, const TPaletteState& before) {
   const TPaletteState after = CurrentPalette();
-  if (after.Colors != before.Colors) History.Record(before, after);
+  if (after.Colors == before.Colors) return;
+  for (const TPaletteListener& listener : paletteListeners_) listener(kind, before, after);
 }
 
 // Brings back the colours of a state, and its selection. In duplicate display mode the pens
@@ -486,11 +497,19 @@ void TSDIAppForm::RestorePalette(const TPaletteState& state) {
 }
 
 void TSDIAppForm::UndoPaletteChange() {
-  if (const TPaletteState* state = History.Undo()) RestorePalette(*state);
+  const TPaletteState before = CurrentPalette();
+  if (const TPaletteState* state = History.Undo()) {
+    RestorePalette(*state);
+    TellPaletteListeners(TPaletteChangeKind::Undo, before);
+  }
 }
 
 void TSDIAppForm::RedoPaletteChange() {
-  if (const TPaletteState* state = History.Redo()) RestorePalette(*state);
+  const TPaletteState before = CurrentPalette();
+  if (const TPaletteState* state = History.Redo()) {
+    RestorePalette(*state);
+    TellPaletteListeners(TPaletteChangeKind::Redo, before);
+  }
 }
 
 void TSDIAppForm::FormKeyDown(TObject*, unsigned short& key, TShiftState shift) {

@@ -79,6 +79,9 @@ class TSDIAppForm : public TBorderlessForm {
   // changed colours (here or in the Import Palette window) hands over the state it started from.
   TPaletteState CurrentPalette() const;
   void PaletteChanged(const TPaletteState& before);
+  // Every change of the palette's colours, a command's or an undo's or redo's, is told to each
+  // listener once, in the order they were added: the undo history first.
+  void AddPaletteListener(TPaletteListener listener);
 
   // Read access to the window's state, for the other windows and the tests.
   const TSquares& GetSquares() const { return Squares.Array(); }
@@ -138,6 +141,8 @@ class TSDIAppForm : public TBorderlessForm {
   TPaletteGrid Squares{this};
   std::array<TColor, 256> ClipColors{};
   TPaletteHistory History;
+  std::vector<TPaletteListener> paletteListeners_;
+  void TellPaletteListeners(TPaletteChangeKind kind, const TPaletteState& before);
 
   // Values the display probe reads during the show.
   std::string dpiText_;
