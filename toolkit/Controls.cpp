@@ -76,6 +76,12 @@ void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
 }
 
+void TControl::MouseMove(TShiftState shift, int x, int y) {
+  if (OnMouseMove) OnMouseMove(this, shift, x, y);
+}
+
+bool TControl::Focused() const { return parent_ && parent_->ActiveControl() == this; }
+
 TShape::TShape(TComponent* owner)
     : TControl(owner), Pen(&pen_), Brush(&brush_), pen_([this] { Invalidate(); }), brush_([this] { Invalidate(); }) {
   Width.Assign(65);

@@ -19,6 +19,9 @@ class TObject {
 
 using TNotifyEvent = std::function<void(TObject* sender)>;
 using TMouseEvent = std::function<void(TObject* sender, TMouseButton button, TShiftState shift, int x, int y)>;
+using TMouseMoveEvent = std::function<void(TObject* sender, TShiftState shift, int x, int y)>;
+// A key went down: its virtual-key code, which the handler sets to 0 when it has used the key.
+using TKeyEvent = std::function<void(TObject* sender, unsigned short& key, TShiftState shift)>;
 
 // A component belongs to its owner, which deletes it; deleting it earlier unhooks it.
 class TComponent : public TObject {
@@ -58,6 +61,13 @@ class TControl : public TComponent {
   TNotifyEvent OnDblClick;
   TMouseEvent OnMouseDown;
   TMouseEvent OnMouseUp;
+  // The pointer moved over the control, or anywhere while a press on it holds the pointer.
+  TMouseMoveEvent OnMouseMove;
+  // A control that can have the keyboard's focus: a press on it gives it the focus, Tab and
+  // Shift+Tab move the focus among such controls, and the keys go to the focused one first.
+  bool TabStop = false;
+  TKeyEvent OnKeyDown;
+  bool Focused() const;
 
   void SetBounds(int left, int top, int width, int height);
   TRect BoundsRect() const { return Bounds(Left, Top, Width, Height); }
@@ -69,6 +79,7 @@ class TControl : public TComponent {
   virtual void DblClick();
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  void MouseMove(TShiftState shift, int x, int y);
 
   virtual void Paint(TCanvas& canvas) {}
   virtual bool IsWindowed() const { return false; }

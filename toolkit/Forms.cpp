@@ -309,6 +309,7 @@ void TForm::RemoveControl(TControl* control) {
     pressed_ = 0;
     Sys().ReleaseMouseCapture();
   }
+  if (active_ == control) active_ = nullptr;
   controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
   // What the control covered shows what lies below it at the next paint.
   InvalidateRect(control->shownBounds_);
@@ -386,9 +387,13 @@ void TForm::RouteMouse(TMessage& message) {
   const TMouseButton button = ButtonOf(message.Msg);
   message.Result = 0;
   switch (message.Msg) {
-    case WM_MOUSEMOVE:
-      if (Application) Application->HintMouseMove(*this, ControlAt(x, y));
+    case WM_MOUSEMOVE: {
+      TControl* under = ControlAt(x, y);
+      if (Application) Application->HintMouseMove(*this, under);
+      TControl* control = captured_ ? captured_ : under;
+      if (control) control->MouseMove(shift, x - control->Left, y - control->Top);
       break;
+    }
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
@@ -403,6 +408,7 @@ void TForm::RouteMouse(TMessage& message) {
       if (!captured_) {
         captured_ = control;
         Sys().SetMouseCapture(window_);
+        if (control->TabStop) FocusControl(control);
       }
       pressed_ |= ButtonFlag(button);
       if (button == mbLeft) suppressClick_ = doubleClick;
@@ -439,12 +445,43 @@ void TForm::KeyDown(TMessage& message) {
   if (Sys().GetKeyState(VK_SHIFT) < 0) shift |= ssShift;
   if (Sys().GetKeyState(VK_CONTROL) < 0) shift |= ssCtrl;
   if (Sys().GetKeyState(VK_MENU) < 0) shift |= ssAlt;
-  if (OnKeyDown) OnKeyDown(this, key, shift);
+  // The focused control first, then Tab's move of the focus, then the form.
+  if (active_ && active_->OnKeyDown) active_->OnKeyDown(active_, key, shift);
+  if (key == VK_TAB && !(shift & (ssCtrl | ssAlt))) {
+    if (MoveFocus(!(shift & ssShift))) key = 0;
+  }
+  if (key && OnKeyDown) OnKeyDown(this, key, shift);
   if (key) {
     DefaultHandler(message);
   } else {
     message.Result = 0;
   }
+}
+
+void TForm::FocusControl(TControl* control) {
+  if (control == active_) return;
+  TControl* old = active_;
+  active_ = control;
+  if (old) old->Invalidate();
+  if (control) control->Invalidate();
+}
+
+bool TForm::MoveFocus(bool forward) {
+  std::vector<TControl*> stops;
+  for (TControl* control : controls_) {
+    if (control->TabStop && control->Visible) stops.push_back(control);
+  }
+  if (stops.empty()) return false;
+  auto at = std::find(stops.begin(), stops.end(), active_);
+  std::size_t next = 0;
+  if (at != stops.end()) {
+    const std::size_t i = static_cast<std::size_t>(at - stops.begin());
+    next = forward ? (i + 1) % stops.size() : (i + stops.size() - 1) % stops.size();
+  } else if (!forward) {
+    next = stops.size() - 1;
+  }
+  FocusControl(stops[next]);
+  return true;
 }
 
 void TForm::CaptureLost(TMessage& message) {

@@ -17,8 +17,6 @@ struct TMessage {
 };
 
 using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
-// A key went down: its virtual-key code, which the handler sets to 0 when it has used the key.
-using TKeyEvent = std::function<void(TObject* sender, unsigned short& key, TShiftState shift)>;
 // Files were dropped on the form from the shell.
 using TDropFilesEvent = std::function<void(TObject* sender, const std::vector<std::string>& files)>;
 
@@ -68,6 +66,10 @@ class TForm : public TComponent {
   const std::vector<TControl*>& Controls() const { return controls_; }
   // The topmost visible control at a client point, or none.
   TControl* ControlAt(int x, int y) const;
+  // The control with the keyboard's focus, or none; giving it the focus repaints the control
+  // that loses it and the one that gets it.
+  TControl* ActiveControl() const { return active_; }
+  void FocusControl(TControl* control);
   TPoint ScreenToClient(const TPoint& p) const { return TPoint{p.x - clientOrigin_.x, p.y - clientOrigin_.y}; }
   // The system reports where the window now is (dragged by the user, for instance).
   void SystemMoved(int left, int top, int width, int height, int clientLeft, int clientTop);
@@ -98,6 +100,8 @@ class TForm : public TComponent {
   std::vector<TControl*> controls_;
   std::unique_ptr<Surface> buffer_;
   TControl* captured_ = nullptr;
+  TControl* active_ = nullptr;
+  bool MoveFocus(bool forward);
   std::uintptr_t pressed_ = 0;  // the buttons (MK_ bits) pressed on the captured control
   bool suppressClick_ = false;
   bool modal_ = false;

@@ -486,3 +486,65 @@ TEST_F(ToolkitTest, AControlRemovedFromAShownWindowLeavesNoPixelsBehind) {
     }
   }
 }
+
+// A control hears the pointer move over it; while a press on it holds the pointer, it hears
+// every move, also outside it, at coordinates of its own, until the release.
+TEST_F(ToolkitTest, PointerMovesReachTheControlUnderThePointerAndThePressedOneWherever) {
+  std::vector<TPoint> moves;
+  form->Button->OnMouseDown = [](TObject*, TMouseButton, TShiftState, int, int) {};
+  form->Button->OnMouseMove = [&](TObject*, TShiftState, int x, int y) { moves.push_back(TPoint{x, y}); };
+  const TPoint corner{form->Left + 10, form->Top + 10};  // the label's top-left pixel
+  fake.MovePointer(*form, TPoint{corner.x + 5, corner.y + 6});
+  fake.MovePointer(*form, TPoint{corner.x + 60, corner.y + 60});  // over nothing
+  EXPECT_EQ(moves, (std::vector<TPoint>{{5, 6}}));
+
+  fake.Press(*form, TPoint{corner.x + 1, corner.y + 1});
+  fake.MovePointer(*form, TPoint{corner.x + 70, corner.y - 5});
+  fake.MovePointer(*form, TPoint{corner.x - 8, corner.y + 80});
+  fake.Release(*form, TPoint{corner.x - 8, corner.y + 80});
+  fake.MovePointer(*form, TPoint{corner.x + 60, corner.y + 60});
+  EXPECT_EQ(moves, (std::vector<TPoint>{{5, 6}, {70, -5}, {-8, 80}}));
+}
+
+// A press gives the focus to a control that takes it; Tab and Shift+Tab move it among those,
+// round; a key goes to the focused control first, and what it leaves to the form; a control
+// that leaves the form takes the focus with it.
+TEST_F(ToolkitTest, TheFocusFollowsPressesAndTabAndTheFocusedControlHasTheKeysFirst) {
+  auto* second = new TLabel(form);
+  second->SetBounds(50, 10, 30, 20);
+  second->SetParent(form);
+  auto* plain = new TLabel(form);
+  plain->SetBounds(10, 50, 30, 20);
+  plain->SetParent(form);
+  std::vector<std::string> heard;
+  for (TLabel* label : {form->Button, second, plain}) {
+    label->OnMouseDown = [](TObject*, TMouseButton, TShiftState, int, int) {};
+    label->OnKeyDown = [&, label](TObject*, unsigned short& key, TShiftState) {
+      heard.push_back(label == second ? "second" : "first");
+      if (key == VK_LEFT) key = 0;
+    };
+  }
+  form->Button->TabStop = true;
+  second->TabStop = true;
+  form->OnKeyDown = [&](TObject*, unsigned short& key, TShiftState) { heard.push_back("form " + std::to_string(key)); };
+
+  EXPECT_EQ(form->ActiveControl(), nullptr);
+  fake.Click(*form, TPoint{form->Left + 60, form->Top + 15});
+  EXPECT_TRUE(second->Focused());
+  fake.Click(*form, TPoint{form->Left + 20, form->Top + 60});  // not a control that takes the focus
+  EXPECT_TRUE(second->Focused());
+  fake.TypeKey(*form, VK_LEFT);
+  fake.TypeKey(*form, VK_PRIOR);
+  EXPECT_EQ(heard, (std::vector<std::string>{"second", "second", "form " + std::to_string(VK_PRIOR)}));
+
+  fake.TypeKey(*form, VK_TAB);
+  EXPECT_TRUE(form->Button->Focused());
+  fake.TypeKey(*form, VK_TAB);
+  EXPECT_TRUE(second->Focused());
+  fake.TypeKey(*form, VK_TAB, ssShift);
+  EXPECT_TRUE(form->Button->Focused());
+
+  delete form->Button;
+  form->Button = nullptr;
+  EXPECT_EQ(form->ActiveControl(), nullptr);
+}
