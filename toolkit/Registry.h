@@ -2,15 +2,21 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
+#include <exception>
 #include <string>
 
 #include "toolkit/SystemPort.h"
 #include "toolkit/Types.h"
 
-class ERegistryException : public std::runtime_error {
+// Holds its message itself: std::runtime_error would bring the old string of the library's
+// other ABI into the Windows program, some 30 KiB.
+class ERegistryException : public std::exception {
  public:
-  using std::runtime_error::runtime_error;
+  explicit ERegistryException(std::string message) : message_(std::move(message)) {}
+  const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  std::string message_;
 };
 
 class TRegistry {
