@@ -1,5 +1,9 @@
 #include "editor/PalShape.h"
 
+std::string ColorHint(TColor c) {
+  return IntToStr(GetRValue(c)) + "," + IntToStr(GetGValue(c)) + "," + IntToStr(GetBValue(c));
+}
+
 bool SquareHit(const TPaletteShape& square, int left, int top, const TPoint& p) {
   const int x = left + square.Left;
   const int y = top + square.Top;

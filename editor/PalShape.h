@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "toolkit/Controls.h"
 
@@ -21,6 +22,9 @@ using TSquares = std::array<TPaletteShape*, 256>;
 // Whether a screen point lies on a square of a window at (left, top): only the square's
 // pixels at offsets 1 to 14 count, so its first column and row and the gaps hit nothing.
 bool SquareHit(const TPaletteShape& square, int left, int top, const TPoint& p);
+
+// A colour as its square's hint shows it: red, green and blue in decimal, joined by commas.
+std::string ColorHint(TColor c);
 
 // A left click on a square: with Shift, first gives every square strictly between the anchor
 // and this one the anchor's state (ranges run forward only); then toggles this square, which

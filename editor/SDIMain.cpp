@@ -1,5 +1,6 @@
 #include "editor/SDIMain.h"
 
+#include "editor/TeamColors.h"
 #include "help/Help.h"
 #include "palettefiles/PaletteFile.h"
 #include "shell/Chrome.h"
@@ -48,10 +49,6 @@ TMenuItem* AddItem(TComponent* owner, TMenuItem* parent, const std::string& name
 // The main window's chrome: an icon one pixel wider than the other windows', and a close
 // mark that says what it closes.
 const ChromeTable MainChrome{"Brindlewick Tintmesh", "PopupMenu501", "Exit", "Click to Exit the program.", 17, true};
-
-std::string ColorHint(TColor c) {
-  return IntToStr(GetRValue(c)) + "," + IntToStr(GetGValue(c)) + "," + IntToStr(GetBValue(c));
-}
 
 }  // namespace
 
@@ -516,13 +513,28 @@ void TSDIAppForm::FormKeyDown(TObject*, unsigned short& key, TShiftState shift) 
   // Only the window itself at rest takes the keys: not before the grid exists or after it is
   // gone, nor while a menu, a dialog or another window runs its loop on top of it.
   if (!AtRest() || !(shift & ssCtrl) || (shift & ssAlt)) return;
-  if (key == 'Z' && !(shift & ssShift)) {
+  if (key == 'T' && !(shift & ssShift)) {
+    ToggleTeamColors();
+    key = 0;
+  } else if (key == 'Z' && !(shift & ssShift)) {
     UndoPaletteChange();
     key = 0;
   } else if (key == 'Y' || key == 'Z') {
     RedoPaletteChange();
     key = 0;
   }
+}
+
+void TSDIAppForm::SetTeamColors(int top, int bottom) {
+  if (top == TopColor && bottom == BottomColor) return;
+  TopColor = top;
+  BottomColor = bottom;
+  teamColorsChanged_ = true;
+}
+
+void TSDIAppForm::ToggleTeamColors() {
+  if (!Form4) Application->CreateForm(Form4);
+  Form4->Toggle();
 }
 
 void TSDIAppForm::HoverMarking(TPaletteShape* s) {

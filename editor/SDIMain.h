@@ -8,6 +8,7 @@
 #include "editor/PalShape.h"
 #include "editor/PaletteGrid.h"
 #include "editor/PaletteHistory.h"
+#include "editor/TeamColour.h"
 #include "shell/Chrome.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Forms.h"
@@ -94,6 +95,13 @@ class TSDIAppForm : public TBorderlessForm {
   const std::string& GetLastSavedDir() const { return LastSavedDir; }
   bool DuplicateModeOn() const;
   const TPaletteHistory& GetHistory() const { return History; }
+  // The team colours the Team Colors window shows, kept in the registry with the folders: read
+  // at the show, and written at the close once they were changed.
+  int GetTopColor() const { return TopColor; }
+  int GetBottomColor() const { return BottomColor; }
+  void SetTeamColors(int top, int bottom);
+  // Ctrl+T: the Team Colors window, made at its first show, is shown or hidden.
+  void ToggleTeamColors();
   // The background picture the other borderless windows copy.
   const TPicture& BackgroundPicture() const { return Image1->Picture(); }
 
@@ -141,6 +149,9 @@ class TSDIAppForm : public TBorderlessForm {
   TPaletteGrid Squares{this};
   std::array<TColor, 256> ClipColors{};
   TPaletteHistory History;
+  int TopColor = DefaultTopColor;
+  int BottomColor = DefaultBottomColor;
+  bool teamColorsChanged_ = false;
   std::vector<TPaletteListener> paletteListeners_;
   void TellPaletteListeners(TPaletteChangeKind kind, const TPaletteState& before);
 

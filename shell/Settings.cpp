@@ -21,6 +21,15 @@ void TSDIAppForm::LoadSettings() {
     LastSavedDir = registry.ReadString("LastSaved");
   } catch (const ERegistryException&) {
   }
+  // The team colours the Team Colors window shows, each read on its own.
+  auto readSetting = [&registry](const char* name, int& setting) {
+    try {
+      setting = TeamSettingFromText(registry.ReadString(name), setting);
+    } catch (const ERegistryException&) {
+    }
+  };
+  readSetting("TopColor", TopColor);
+  readSetting("BottomColor", BottomColor);
 }
 
 void TSDIAppForm::SaveSettings() {
@@ -40,5 +49,9 @@ void TSDIAppForm::SaveSettings() {
   if (!SaveDialog1->FileName.empty()) {
     LastSavedDir = FolderOf(SaveDialog1->FileName);
     store("LastSaved", LastSavedDir);
+  }
+  if (teamColorsChanged_) {
+    store("TopColor", IntToStr(TopColor));
+    store("BottomColor", IntToStr(BottomColor));
   }
 }

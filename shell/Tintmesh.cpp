@@ -1,6 +1,7 @@
 #include "shell/Tintmesh.h"
 
 #include "editor/SDIMain.h"
+#include "editor/TeamColors.h"
 #include "help/About.h"
 #include "help/Help.h"
 #include "palettefiles/OpenPal.h"
@@ -12,6 +13,7 @@ void CreateTintmeshWindows() {
   Application->CreateForm(Form1);
   Application->CreateForm(Form2);
   Application->CreateForm(Form3);
+  Form4 = nullptr;  // made at its first show
 }
 
 int TintmeshMain() {

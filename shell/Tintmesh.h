@@ -1,4 +1,5 @@
-// Start-up: the application object and the program's five windows.
+// Start-up: the application object and the program's five windows (the Team Colors window is
+// made at its first show).
 #pragma once
 
 // Creates the windows, hidden, in their fixed order; the first becomes the main window.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editor/SDIMain.h"
+#include "editor/TeamColors.h"
 #include "help/About.h"
 #include "help/Help.h"
 #include "palettefiles/OpenPal.h"

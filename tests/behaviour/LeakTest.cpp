@@ -135,6 +135,26 @@ TEST_F(ImportTest, ALongSessionLeavesNoSystemObjectBehind) {
     fake.QueueMenuChoice("Close");
     fake.Click(*Form3, TPoint{Form3->Left + 24, Form3->Top + 28});
     EXPECT_FALSE(Form3->Visible);
+    // The Team Colors window: opened, its settings changed with the keys and by a drag along a
+    // strip, the palette changed under it, a hint over its preview, closed with its close mark.
+    ASSERT_TRUE(fake.TypeKey(*main, 'T', ssCtrl));
+    ASSERT_TRUE(Form4->Visible);
+    fake.PaintAll();
+    ASSERT_TRUE(fake.TypeKey(*Form4, VK_RIGHT));
+    ASSERT_TRUE(fake.TypeKey(*Form4, VK_TAB));
+    ASSERT_TRUE(fake.TypeKey(*Form4, VK_PRIOR));
+    const TPoint strip = CentreOf(*Form4, *Form4->TeamStrip1);
+    fake.Press(*Form4, strip);
+    fake.MovePointer(*Form4, TPoint{strip.x + 40, strip.y + 30});
+    fake.Release(*Form4, TPoint{strip.x + 40, strip.y + 30});
+    ClickSquare(170);
+    RightClickSquare(170, "Sort");
+    fake.MovePointer(*Form4, CentreOf(*Form4, *Form4->GetSquares()[170]));
+    fake.PassTime(700);
+    fake.PaintAll();
+    fake.Click(*Form4, CentreOf(*Form4, *Form4->Label8));
+    EXPECT_FALSE(Form4->Visible);
+
     fake.MovePointer(*main, Centre(main->Label8));
     fake.PassTime(700);
     fake.MovePointer(*main, OnMain(5, 200));  // the background, which has no hint
