@@ -177,11 +177,14 @@ void TForm4::FormShow(TObject*) {
 
 void TForm4::FormClose(TObject*, TCloseAction&) { Squares.Destroy(); }
 
-void TForm4::FormKeyDown(TObject*, unsigned short& key, TShiftState shift) {
+void TForm4::FormKeyDown(TObject* sender, unsigned short& key, TShiftState shift) {
   if (key == 'T' && (shift & ssCtrl) && !(shift & (ssAlt | ssShift))) {
     Close();
     key = 0;
+    return;
   }
+  // The main window's keys (undo, redo) work from here too.
+  SDIAppForm->FormKeyDown(sender, key, shift);
 }
 
 void TForm4::Toggle() {

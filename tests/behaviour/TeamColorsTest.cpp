@@ -147,6 +147,8 @@ TEST_F(TeamColorsTest, ThePreviewFollowsEveryChangeOfThePalette) {
        }},
       {"undo", [&] { fake.TypeKey(*main, 'Z', ssCtrl); }},
       {"redo", [&] { fake.TypeKey(*main, 'Y', ssCtrl); }},
+      {"undo from the Team Colors window", [&] { fake.TypeKey(*Form4, 'Z', ssCtrl); }},
+      {"redo from it", [&] { fake.TypeKey(*Form4, 'Y', ssCtrl); }},
   };
   for (const auto& c : changes) {
     SCOPED_TRACE(c.name);
