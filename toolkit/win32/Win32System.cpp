@@ -1,12 +1,8 @@
-// The real side of the system seam, over Win32. The class lives in this file alone; the
-// program reaches it through CreateWin32System.
+// The real side of the system seam: windows and painting, the message loops, input, timers,
+// menus, cursors, resources and the hint window. The other concerns have files of their own.
 #include "toolkit/win32/Win32Side.h"
 
 #include <cstring>
-#include <map>
-#include <string>
-#include <tuple>
-#include <vector>
 
 #include "toolkit/Forms.h"
 #include "toolkit/SystemPort.h"
@@ -16,15 +12,8 @@
 #define SYSTEM_CONSTANT(type, name, value) constexpr type Toolkit_##name = name;
 #include "toolkit/SystemConstants.def"
 #undef SYSTEM_CONSTANT
-constexpr TRegRoot Toolkit_HKEY_CLASSES_ROOT = HKEY_CLASSES_ROOT;
-constexpr TRegRoot Toolkit_HKEY_CURRENT_USER = HKEY_CURRENT_USER;
-constexpr TRegRoot Toolkit_HKEY_LOCAL_MACHINE = HKEY_LOCAL_MACHINE;
 
-#include <windows.h>
-#include <commdlg.h>
-#include <fcntl.h>
-#include <io.h>
-#include <shellapi.h>
+#include "toolkit/win32/Win32System.h"
 
 #define SYSTEM_CONSTANT(type, name, value)                                                   \
   static_assert(static_cast<long long>(Toolkit_##name) == static_cast<long long>(name), \
@@ -32,100 +21,17 @@ constexpr TRegRoot Toolkit_HKEY_LOCAL_MACHINE = HKEY_LOCAL_MACHINE;
 #include "toolkit/SystemConstants.def"
 #undef SYSTEM_CONSTANT
 
+namespace win32side {
+
+Win32System* self = nullptr;
+
 namespace {
-
-class Win32System : public SystemPort {
- public:
-  explicit Win32System(HINSTANCE instance);
-  ~Win32System() override;
-  Win32System(const Win32System&) = delete;
-  Win32System& operator=(const Win32System&) = delete;
-
-  WindowId CreateFormWindow(TForm& form, const TCreateParams& params) override;
-  void DestroyFormWindow(WindowId window) override;
-  void ShowFormWindow(WindowId window, bool visible) override;
-  void SetWindowBounds(WindowId window, int x, int y, int width, int height) override;
-  void SetWindowCaption(WindowId window, const std::string& caption) override;
-  TSize FrameExtent(std::uint32_t style, std::uint32_t exStyle) override;
-  TSize ScreenSize() override;
-  void EnableWindow(WindowId window, bool enabled) override;
-  WindowId ActiveWindow() override;
-  void SetMouseCapture(WindowId window) override;
-  void ReleaseMouseCapture() override;
-  WindowId CreateButton(WindowId parent, int id, const std::string& caption, const TRect& bounds, bool isDefault,
-                        const TFont& font) override;
-  void SetChildBounds(WindowId child, const TRect& bounds) override;
-  std::unique_ptr<Surface> CreateSurface(int width, int height) override;
-  void InvalidateRect(WindowId window, const TRect& rect) override;
-  TRect BeginPaint(WindowId window) override;
-  void EndPaint(WindowId window, Surface& surface, const TRect& rect) override;
-  void PaintText(Surface& surface, const TRect& clip, const TRect& box, const std::string& text, const TFont& font,
-                const TextLayout& layout) override;
-  void RunMessageLoop() override;
-  void QuitMessageLoop() override;
-  void RunModalLoop(TForm& form) override;
-  TPoint GetCursorPos() override;
-  short GetKeyState(int virtualKey) override;
-  std::intptr_t SendWindowMessage(WindowId window, unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) override;
-  void PostWindowMessage(WindowId window, unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) override;
-  std::vector<std::string> DroppedFiles(std::uintptr_t drop) override;
-  std::vector<std::string> CommandLineArguments() override;
-  std::intptr_t DefaultWindowProc(WindowId window, unsigned msg, std::uintptr_t wParam,
-                                  std::intptr_t lParam) override;
-  std::uint32_t TickCount() override { return GetTickCount(); }
-  unsigned DoubleClickTime() override { return GetDoubleClickTime(); }
-  TimerId StartTimer(unsigned intervalMs, std::function<void()> onTick) override;
-  void StopTimer(TimerId timer) override;
-  int TrackPopupMenu(const std::vector<MenuEntry>& items, int x, int y, WindowId owner) override;
-  bool RunFileDialog(const FileDialogRequest& request, WindowId owner, std::string& fileName,
-                     int& filterIndex) override;
-  bool RunColorDialog(WindowId owner, TColor& color, std::uint32_t (&customColors)[16]) override;
-  RegKeyId OpenRegistryKey(TRegRoot root, const std::string& path, bool create) override;
-  RegKeyId OpenRegistryKeyReadOnly(TRegRoot root, const std::string& path) override;
-  void CloseRegistryKey(RegKeyId key) override;
-  RegStatus RegReadString(RegKeyId key, const std::string& name, std::string& value) override;
-  RegStatus RegReadInteger(RegKeyId key, const std::string& name, std::int32_t& value) override;
-  bool RegWriteString(RegKeyId key, const std::string& name, const std::string& value) override;
-  int PlatformId() override;
-  CursorId LoadCursorResource(const std::string& name) override;
-  CursorId StandardCursor(TCursor cursor) override;
-  void SetCursor(CursorId cursor) override;
-  bool ShellOpen(const ShellExecuteRequest& request) override;
-  std::vector<std::uint8_t> LoadBitmapResource(const std::string& name) override;
-  std::FILE* OpenFileForReading(const std::string& path) override;
-  std::FILE* CreateNewFile(const std::string& path, CreateFileStatus& status) override;
-  std::FILE* OpenFileForWriting(const std::string& path) override;
-  bool RemoveFile(const std::string& path) override;
-  ReplaceStatus ReplaceFileWith(const std::string& from, const std::string& to) override;
-  void ShowSystemMessageBox(WindowId owner, const std::string& caption, const std::string& text) override;
-  void ShowHintWindow(const TPoint& screenPos, const std::string& text, const TFont& font) override;
-  void HideHintWindow() override;
-
- private:
-  static LRESULT CALLBACK FormProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
-  static LRESULT CALLBACK HintProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
-  static void CALLBACK TimerProc(HWND window, UINT msg, UINT_PTR id, DWORD time);
-  HFONT FontFor(const TFont& font);
-
-  HINSTANCE instance_;
-  std::map<std::tuple<std::string, int, bool, bool>, HFONT> fonts_;
-  std::map<HWND, PAINTSTRUCT> painting_;
-  std::map<UINT_PTR, std::function<void()>> timers_;
-  HWND hint_ = nullptr;
-  std::string hintText_;
-  HFONT hintFont_ = nullptr;
-  int platformId_ = -1;
-};
-
 
 const char* const FormClassName = "TintmeshForm";
 const char* const HintClassName = "TintmeshHint";
 
-Win32System* self = nullptr;
 TForm* creating = nullptr;  // the form whose window is being created, until WM_NCCREATE links it
 
-HWND H(WindowId w) { return reinterpret_cast<HWND>(w); }
-WindowId W(HWND h) { return reinterpret_cast<WindowId>(h); }
 RECT ToRECT(const TRect& r) { return RECT{r.Left, r.Top, r.Right, r.Bottom}; }
 
 TForm* FormOf(HWND window) { return reinterpret_cast<TForm*>(GetWindowLongPtrA(window, GWLP_USERDATA)); }
@@ -181,6 +87,8 @@ HMENU BuildMenu(const std::vector<MenuEntry>& items) {
   return menu;
 }
 
+}  // namespace
+
 // Under Wine the pointer is grabbed for a popup menu and for the press on a window. When that
 // window goes away before the button is released (a press outside an open menu ends the menu, a
 // double click in a file list ends the file dialog), Wine drops the release that follows: the
@@ -191,6 +99,8 @@ HMENU BuildMenu(const std::vector<MenuEntry>& items) {
 // is about to: the press that ended the menu still reaches its window and is followed by this
 // release, so it acts as the one click it was. A real release that arrives later as well finds
 // the button already up and changes nothing.
+namespace {
+
 bool RunningOnWine() {
   static const bool wine = [] {
     HMODULE ntdll = GetModuleHandleA("ntdll.dll");
@@ -198,6 +108,8 @@ bool RunningOnWine() {
   }();
   return wine;
 }
+
+}  // namespace
 
 // SendInput is looked up when first needed, not imported: NT 4.0 before Service Pack 3 lacks
 // it, and a program that imports it does not load there. Without it nothing is released.
@@ -223,8 +135,6 @@ void ReleaseButtonsLeftDown() {
     sendInput(1, &input, sizeof(input));
   }
 }
-
-}  // namespace
 
 Win32System::Win32System(HINSTANCE instance) : instance_(instance) {
   self = this;
@@ -454,42 +364,6 @@ void Win32System::PostWindowMessage(WindowId window, unsigned msg, std::uintptr_
   PostMessageA(H(window), msg, wParam, lParam);
 }
 
-std::vector<std::string> Win32System::DroppedFiles(std::uintptr_t drop) {
-  HDROP handle = reinterpret_cast<HDROP>(drop);
-  std::vector<std::string> files;
-  const UINT count = DragQueryFileA(handle, 0xFFFFFFFF, nullptr, 0);
-  for (UINT i = 0; i < count; ++i) {
-    std::vector<char> name(DragQueryFileA(handle, i, nullptr, 0) + 1, '\0');
-    if (DragQueryFileA(handle, i, name.data(), static_cast<UINT>(name.size()))) files.emplace_back(name.data());
-  }
-  DragFinish(handle);
-  return files;
-}
-
-// The command line after the program's name, split as the C runtime splits it: at blanks and
-// tabs outside double quotes, which group and are dropped.
-std::vector<std::string> Win32System::CommandLineArguments() {
-  const char* p = GetCommandLineA();
-  std::vector<std::string> arguments;
-  bool first = true;
-  while (*p) {
-    while (*p == ' ' || *p == '\t') ++p;
-    if (!*p) break;
-    std::string argument;
-    bool quoted = false;
-    for (; *p && (quoted || (*p != ' ' && *p != '\t')); ++p) {
-      if (*p == '"') {
-        quoted = !quoted;
-      } else {
-        argument += *p;
-      }
-    }
-    if (!first) arguments.push_back(argument);
-    first = false;
-  }
-  return arguments;
-}
-
 std::intptr_t Win32System::DefaultWindowProc(WindowId window, unsigned msg, std::uintptr_t wParam,
                                              std::intptr_t lParam) {
   if (msg == WM_COMMAND && (wParam & 0xFFFF) == IDOK && lParam == 0) {
@@ -539,138 +413,6 @@ int Win32System::TrackPopupMenu(const std::vector<MenuEntry>& items, int x, int 
   return chosen;
 }
 
-bool Win32System::RunFileDialog(const FileDialogRequest& request, WindowId owner, std::string& fileName,
-                                int& filterIndex) {
-  std::string filter = request.Filter;
-  for (char& c : filter) {
-    if (c == '|') c = '\0';
-  }
-  filter.push_back('\0');
-  filter.push_back('\0');
-  std::vector<char> buffer(4096, '\0');
-  std::strncpy(buffer.data(), request.FileName.c_str(), buffer.size() - 1);
-
-  // The structure as Windows 95/98 and NT 4.0 know it: they refuse the longer one of
-  // later systems, which every later system still accepts.
-  OPENFILENAMEA ofn{};
-  ofn.lStructSize = OPENFILENAME_SIZE_VERSION_400A;  // 76 bytes in the 32-bit program
-  ofn.hwndOwner = H(owner);
-  ofn.lpstrFilter = filter.c_str();
-  ofn.nFilterIndex = static_cast<DWORD>(request.FilterIndex > 0 ? request.FilterIndex : 1);
-  ofn.lpstrFile = buffer.data();
-  ofn.nMaxFile = static_cast<DWORD>(buffer.size());
-  ofn.lpstrInitialDir = request.InitialDir.empty() ? nullptr : request.InitialDir.c_str();
-  ofn.lpstrTitle = request.Title.empty() ? nullptr : request.Title.c_str();
-  ofn.lpstrDefExt = request.DefaultExt.empty() ? nullptr : request.DefaultExt.c_str();
-  ofn.Flags = OFN_EXPLORER;
-  if (request.OverwritePrompt) ofn.Flags |= OFN_OVERWRITEPROMPT;
-  if (request.HideReadOnly) ofn.Flags |= OFN_HIDEREADONLY;
-  if (request.PathMustExist) ofn.Flags |= OFN_PATHMUSTEXIST;
-  if (request.FileMustExist) ofn.Flags |= OFN_FILEMUSTEXIST;
-  const BOOL ok = request.Save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
-  ReleaseButtonsLeftDown();
-  if (!ok) return false;
-  fileName = buffer.data();
-  filterIndex = static_cast<int>(ofn.nFilterIndex);
-  return true;
-}
-
-bool Win32System::RunColorDialog(WindowId owner, TColor& color, std::uint32_t (&customColors)[16]) {
-  COLORREF custom[16];
-  for (int i = 0; i < 16; ++i) custom[i] = customColors[i];
-  CHOOSECOLORA cc{};
-  cc.lStructSize = sizeof(cc);
-  cc.hwndOwner = H(owner);
-  cc.rgbResult = color;
-  cc.lpCustColors = custom;
-  cc.Flags = CC_RGBINIT;
-  const BOOL ok = ChooseColorA(&cc);
-  ReleaseButtonsLeftDown();
-  for (int i = 0; i < 16; ++i) customColors[i] = custom[i];
-  if (!ok) return false;
-  color = cc.rgbResult & 0xFFFFFF;
-  return true;
-}
-
-// The system's handle of one of the toolkit's registry roots; null for any other number.
-static HKEY RootHandle(TRegRoot root) {
-  switch (root) {
-    case Toolkit_HKEY_CLASSES_ROOT: return HKEY_CLASSES_ROOT;
-    case Toolkit_HKEY_CURRENT_USER: return HKEY_CURRENT_USER;
-    case Toolkit_HKEY_LOCAL_MACHINE: return HKEY_LOCAL_MACHINE;
-    default: return nullptr;
-  }
-}
-
-RegKeyId Win32System::OpenRegistryKey(TRegRoot root, const std::string& path, bool create) {
-  const HKEY base = RootHandle(root);
-  if (!base) return 0;
-  HKEY key = nullptr;
-  LONG result;
-  if (create) {
-    result = RegCreateKeyExA(base, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
-  } else {
-    result = RegOpenKeyExA(base, path.c_str(), 0, KEY_ALL_ACCESS, &key);
-  }
-  return result == ERROR_SUCCESS ? reinterpret_cast<RegKeyId>(key) : 0;
-}
-
-RegKeyId Win32System::OpenRegistryKeyReadOnly(TRegRoot root, const std::string& path) {
-  const HKEY base = RootHandle(root);
-  if (!base) return 0;
-  HKEY key = nullptr;
-  const LONG result = RegOpenKeyExA(base, path.c_str(), 0, KEY_READ, &key);
-  return result == ERROR_SUCCESS ? reinterpret_cast<RegKeyId>(key) : 0;
-}
-
-void Win32System::CloseRegistryKey(RegKeyId key) {
-  if (key) ::RegCloseKey(reinterpret_cast<HKEY>(key));
-}
-
-RegStatus Win32System::RegReadString(RegKeyId key, const std::string& name, std::string& value) {
-  DWORD type = 0;
-  DWORD size = 0;
-  LONG result = RegQueryValueExA(reinterpret_cast<HKEY>(key), name.c_str(), nullptr, &type, nullptr, &size);
-  if (result == ERROR_FILE_NOT_FOUND) return RegStatus::Missing;
-  if (result != ERROR_SUCCESS) return RegStatus::Failed;
-  if (type != REG_SZ && type != REG_EXPAND_SZ) return RegStatus::WrongType;
-  std::vector<char> data(size + 1, '\0');
-  result = RegQueryValueExA(reinterpret_cast<HKEY>(key), name.c_str(), nullptr, &type,
-                            reinterpret_cast<BYTE*>(data.data()), &size);
-  if (result != ERROR_SUCCESS) return RegStatus::Failed;
-  value.assign(data.data());
-  return RegStatus::Ok;
-}
-
-RegStatus Win32System::RegReadInteger(RegKeyId key, const std::string& name, std::int32_t& value) {
-  DWORD type = 0;
-  DWORD data = 0;
-  DWORD size = sizeof(data);
-  const LONG result = RegQueryValueExA(reinterpret_cast<HKEY>(key), name.c_str(), nullptr, &type,
-                                       reinterpret_cast<BYTE*>(&data), &size);
-  if (result == ERROR_FILE_NOT_FOUND) return RegStatus::Missing;
-  if (result == ERROR_MORE_DATA) return RegStatus::WrongType;
-  if (result != ERROR_SUCCESS) return RegStatus::Failed;
-  if (type != REG_DWORD) return RegStatus::WrongType;
-  value = static_cast<std::int32_t>(data);
-  return RegStatus::Ok;
-}
-
-bool Win32System::RegWriteString(RegKeyId key, const std::string& name, const std::string& value) {
-  return RegSetValueExA(reinterpret_cast<HKEY>(key), name.c_str(), 0, REG_SZ,
-                        reinterpret_cast<const BYTE*>(value.c_str()), static_cast<DWORD>(value.size() + 1)) ==
-         ERROR_SUCCESS;
-}
-
-int Win32System::PlatformId() {
-  if (platformId_ < 0) {
-    OSVERSIONINFOA info{};
-    info.dwOSVersionInfoSize = sizeof(info);  // 148 bytes
-    platformId_ = GetVersionExA(&info) ? static_cast<int>(info.dwPlatformId) : 0;
-  }
-  return platformId_;
-}
-
 CursorId Win32System::LoadCursorResource(const std::string& name) {
   return reinterpret_cast<CursorId>(LoadCursorA(instance_, name.c_str()));
 }
@@ -683,24 +425,6 @@ CursorId Win32System::StandardCursor(TCursor cursor) {
 
 void Win32System::SetCursor(CursorId cursor) { ::SetCursor(reinterpret_cast<HCURSOR>(cursor)); }
 
-bool Win32System::ShellOpen(const ShellExecuteRequest& request) {
-  SHELLEXECUTEINFOA info;
-  ZeroMemory(&info, sizeof(info));
-  info.cbSize = sizeof(info);
-  info.fMask = request.Mask;
-  info.hwnd = H(request.Owner);
-  info.lpVerb = request.Verb.c_str();
-  info.lpFile = request.File.c_str();
-  info.lpParameters = request.Parameters.c_str();
-  info.lpDirectory = request.Directory.c_str();
-  info.nShow = request.Show;
-  return ShellExecuteExA(&info) != FALSE;
-}
-
-#ifndef _WIN64
-static_assert(sizeof(SHELLEXECUTEINFOA) == 60, "the 32-bit shell launch structure is 60 bytes");
-#endif
-
 std::vector<std::uint8_t> Win32System::LoadBitmapResource(const std::string& name) {
   HRSRC found = FindResourceA(instance_, name.c_str(), reinterpret_cast<LPCSTR>(RT_BITMAP));
   if (!found) return {};
@@ -709,69 +433,6 @@ std::vector<std::uint8_t> Win32System::LoadBitmapResource(const std::string& nam
   const auto* data = static_cast<const std::uint8_t*>(loaded ? LockResource(loaded) : nullptr);
   if (!data || size == 0) return {};
   return std::vector<std::uint8_t>(data, data + size);
-}
-
-// A file handle of the system as a standard stream, which owns it from then on.
-static std::FILE* StreamOf(HANDLE file, bool write) {
-  if (file == INVALID_HANDLE_VALUE) return nullptr;
-  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), (write ? _O_WRONLY : _O_RDONLY) | _O_BINARY);
-  if (fd == -1) {
-    CloseHandle(file);
-    return nullptr;
-  }
-  std::FILE* stream = _fdopen(fd, write ? "wb" : "rb");
-  if (!stream) _close(fd);
-  return stream;
-}
-
-std::FILE* Win32System::OpenFileForReading(const std::string& path) {
-  return StreamOf(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr),
-                  false);
-}
-
-std::FILE* Win32System::CreateNewFile(const std::string& path, CreateFileStatus& status) {
-  // CREATE_NEW: the system refuses a name that anything has, whoever owns it.
-  const HANDLE file =
-      CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    const DWORD error = GetLastError();
-    status = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? CreateFileStatus::Exists
-                                                                          : CreateFileStatus::Failed;
-    return nullptr;
-  }
-  std::FILE* stream = StreamOf(file, true);
-  if (!stream) {
-    DeleteFileA(path.c_str());  // made just now, by this call
-    status = CreateFileStatus::Failed;
-    return nullptr;
-  }
-  status = CreateFileStatus::Created;
-  return stream;
-}
-
-std::FILE* Win32System::OpenFileForWriting(const std::string& path) {
-  return StreamOf(
-      CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr), true);
-}
-
-bool Win32System::RemoveFile(const std::string& path) { return DeleteFileA(path.c_str()) != FALSE; }
-
-ReplaceStatus Win32System::ReplaceFileWith(const std::string& from, const std::string& to) {
-  // The Windows 9x family has no atomic replace.
-  if (PlatformId() == VER_PLATFORM_WIN32_WINDOWS) return ReplaceStatus::Unsupported;
-  // A read-only file is never replaced. Windows refuses the move itself; Wine run by an
-  // administrator would replace the file, so the attribute is looked at first.
-  const DWORD attributes = GetFileAttributesA(to.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return ReplaceStatus::Failed;
-  if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return ReplaceStatus::Replaced;
-  }
-  return GetLastError() == ERROR_CALL_NOT_IMPLEMENTED ? ReplaceStatus::Unsupported : ReplaceStatus::Failed;
-}
-
-void Win32System::ShowSystemMessageBox(WindowId owner, const std::string& caption, const std::string& text) {
-  MessageBoxA(H(owner), text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
 }
 
 LRESULT CALLBACK Win32System::HintProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -828,6 +489,8 @@ void Win32System::HideHintWindow() {
   if (hint_) ShowWindow(hint_, SW_HIDE);
 }
 
+}  // namespace win32side
+
 std::unique_ptr<SystemPort> CreateWin32System(void* instance) {
-  return std::make_unique<Win32System>(static_cast<HINSTANCE>(instance));
+  return std::make_unique<win32side::Win32System>(static_cast<HINSTANCE>(instance));
 }
