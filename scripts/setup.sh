@@ -17,8 +17,10 @@ run_packages=(cmake make g++-mingw-w64-x86-64 wine64
               libxrender1 libxrandr2 libxi6 libxcursor1 libxcomposite1 libxinerama1
               libxfixes3 libxxf86vm1 fonts-liberation fontconfig xvfb)
 release_packages=(cmake make g++-mingw-w64-i686 python3)
+# locales holds the locale sources an end-to-end test compiles a Japanese locale from, for Wine
+# in code page 932.
 test_packages=("${run_packages[@]}" g++ g++-mingw-w64-i686 python3 libgtest-dev clang
-               xdotool imagemagick)
+               xdotool imagemagick locales)
 # The release itself is tested under Debian's 32-bit Wine, with the X libraries its X11 driver
 # loads, where the kernel runs 32-bit programs (scripts/can-run-32bit.sh).
 release_wine_packages=(wine32:i386 libxrender1:i386 libxrandr2:i386 libxi6:i386 libxcursor1:i386

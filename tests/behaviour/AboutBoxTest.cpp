@@ -423,7 +423,12 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"backslash in the arguments", "\"C:\\Web\\browser.exe\" -profile C:\\Profiles\\me \"%1\"",
                   "C:\\Web\\browser.exe\" -profile C:\\Profiles", "me"},
         SplitCase{"space in an unquoted file name", "C:\\Web\\My Browser.exe %1", "C:\\Web", "My"},
-        SplitCase{"nothing after the last backslash", "C:\\Web\\", "C:\\Web", ""}),
+        SplitCase{"nothing after the last backslash", "C:\\Web\\", "C:\\Web", ""},
+        // The command arrives as the program's UTF-8 text on both families: no byte of a
+        // character beyond ASCII is a backslash there, as the second byte of some characters
+        // of the double-byte code pages is (表 and ソ in code page 932).
+        SplitCase{"folders named in code page 932", "\"C:\\表示\\ソフト\\browser.exe\" \"%1\"", "C:\\表示\\ソフト",
+                  "browser.exe"}),
     [](const ::testing::TestParamInfo<SplitCase>& info) { return CaseName(info.param.Name); });
 
 // ---------------------------------------------------------------------------------------------

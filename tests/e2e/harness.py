@@ -319,8 +319,11 @@ class Session:
     Use as a context manager: `with Session("name") as s: ...`.
     """
 
-    def __init__(self, name, program=None, warmup=None, template=None):
+    def __init__(self, name, program=None, warmup=None, template=None, locale=None):
         self.name = name
+        # A locale for Wine (LC_ALL), which takes the system's code page from it: "ja_JP.UTF-8"
+        # gives code page 932. None keeps the harness's own.
+        self.locale = locale
         self.program_path = Path(program or Config.program)
         self.warmup_path = Path(warmup or Config.warmup)
         template = template or Config.template_prefix
@@ -417,6 +420,18 @@ class Session:
             "WINEDEBUG": "err+winediag",
             "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d",
         })
+        if self.locale:
+            env["LC_ALL"] = self.locale
+            # The C library needs the locale itself, or Wine reads file names as ASCII: one the
+            # system lacks is compiled for the session from the locale sources (package locales).
+            if subprocess.run(["locale", "charmap"], env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                              text=True).stdout.strip() != self.locale.split(".")[-1]:
+                compiled = self.tmp / "locales"
+                compiled.mkdir(exist_ok=True)
+                language, charmap = self.locale.split(".")
+                subprocess.run(["localedef", "-i", language, "-f", charmap, str(compiled / self.locale)],
+                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, check=True)
+                env["LOCPATH"] = str(compiled)
         return env
 
     def _log(self, text):

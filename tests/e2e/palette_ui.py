@@ -349,6 +349,41 @@ class Tintmesh(Grid):
         self.wait_gone(dialog_title, rect)
         self.park()
 
+    # Browsing in a file dialog, for folders named in other scripts than the keyboard's: a
+    # name typed in another script would need keys the virtual display's keyboard lacks, and a
+    # key xdotool maps for a moment can be read after the mapping is gone.
+
+    def open_file_dialog(self, item, title, over=0):
+        """Opens the file dialog of a context-menu command; returns its rectangle."""
+        self.command(item, over)
+        rect = self.wait_dialog(title, not_size=mw.SIZE)
+        # The keyboard goes to the window under the pointer.
+        move(self.session, rect[0] + rect[2] // 2, rect[1] + rect[3] // 2)
+        return rect
+
+    def show_folder(self, folder):
+        """In an open file dialog: types the path of a folder named in ASCII into the name box
+        and presses Enter, which shows that folder."""
+        self.session.xdotool("type", "--delay", "20", PaletteFolder.windows_path(folder))
+        self.session.key("Return")
+        self.session.wait_screen_stable()
+
+    def open_only_item(self, rect):
+        """In an open file dialog showing a folder of one item: a double click on that item,
+        the first of the list, which shows it if it is a folder and chooses it if it is a file."""
+        self.session.xdotool("mousemove", rect[0] + 40, rect[1] + 40, "click", "--repeat", "2", "--delay", "80", "1")
+        self.session.wait_screen_stable()
+
+    def end_file_dialog(self, title, rect, typed=None):
+        """Types a name into the dialog's name box and presses Enter, when given; waits for the
+        dialog to close."""
+        if typed is not None:
+            self.session.key("alt+n")
+            self.session.xdotool("type", "--delay", "20", typed)
+            self.session.key("Return")
+        self.wait_gone(title, rect)
+        self.park()
+
     def import_file(self, path, over=0):
         """"Import Palette" from the context menu, choosing `path` in the file dialog."""
         self.command(IMPORT_PALETTE, over)

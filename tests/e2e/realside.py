@@ -264,3 +264,19 @@ def dismiss_about(app):
 
 def files_in(folder):
     return sorted(p.name for p in Path(folder).iterdir())
+
+
+def exported_strings(session, key):
+    """The string values of one key as {name: text}, read from what reg.exe exports: a
+    UTF-16 file, so that text in any script comes back whole (reg's own listing is in the
+    console's code page). None when the key does not exist."""
+    target = Path(tempfile.mkdtemp(dir=str(session.tmp))) / "key.reg"
+    code, _ = reg(session, "export", key, target, "/y", check=False)
+    if code != 0 or not target.exists():
+        return None
+    text = target.read_bytes().decode("utf-16")
+    values = {}
+    for match in re.finditer(r'^"((?:[^"\\]|\\.)*)"="((?:[^"\\]|\\.)*)"\r?$', text, re.MULTILINE):
+        name, data = (re.sub(r"\\(.)", r"\1", part) for part in match.groups())
+        values[name] = data
+    return values

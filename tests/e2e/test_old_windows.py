@@ -6,11 +6,14 @@ through the file dialog, a save with the About box after it, the help paged,
 and the folders remembered from one run to the next.
 
 Only the 32-bit program runs on these systems, so the tests run for it alone.
-Windows 98 exports three of the wide-character functions the release imports
-(LoadLibraryW, GetModuleHandleW, CreateSemaphoreW) only as stubs that fail,
-while Wine's work whatever version it reports; so the Windows 98 journey runs
-once more on a build of the release in which those three fail as on Windows 98
-(build/win32/Tintmesh98Stubs.exe, tests/e2e/win98_wide_stubs.c).
+Windows 98 exports some wide-character functions only as stubs that fail, while
+Wine's work whatever version it reports; the release imports one of them
+(CreateSemaphoreW, for the C++ runtime) and earlier builds two more
+(LoadLibraryW, GetModuleHandleW), so the Windows 98 journey runs once more on a
+build of the release in which those three fail as on Windows 98
+(build/win32/Tintmesh98Stubs.exe, tests/e2e/win98_wide_stubs.c). A last test
+runs as Windows 98 in the Japanese code page, with a file name whose second
+byte is a backslash.
 """
 
 import unittest
@@ -174,6 +177,39 @@ class OldWindowsTest(unittest.TestCase):
             rs.set_value(session, rs.FONTS_KEY, "LogPixels", "REG_DWORD", "120")
             rs.set_colour_depth(session, 8)
             self.journey(session)
+
+    def test_as_windows_98_in_code_page_932_a_file_named_with_a_backslash_byte_keeps_its_folder(self):
+        # In code page 932 the second byte of 表 is a backslash (95 5C): a folder taken at the
+        # last backslash byte of "...\\ソフト\\表.pal" would end inside the file's name.
+        folder = self.imports.path / "ソフト"
+        folder.mkdir()
+        colours = ui.distinct_colours(13)
+        (folder / "表.pal").write_bytes(ui.riff_palette(colours))
+        with Session(self._testMethodName, locale="ja_JP.UTF-8") as session:
+            rs.set_windows_version(session, "win98")
+            app = Tintmesh(session).start()
+            app.select(2)
+            rect = app.open_file_dialog(ui.IMPORT_PALETTE, IMPORT_TITLE, over=2)
+            app.show_folder(self.imports.path)
+            app.open_only_item(rect)  # ソフト
+            app.open_only_item(rect)  # 表.pal
+            app.end_file_dialog(IMPORT_TITLE, rect)
+            ImportWindow(app).wait_shown(colours).close_by(ImportWindow.CANCEL_POINT)
+            rs.close_program(app)
+            self.assertEqual(rs.exported_strings(session, rs.PALETTE_KEY),
+                             {"LastOpened": PaletteFolder.windows_path(folder)})
+
+            # The next run's import dialog opens in that folder.
+            app = Tintmesh(session).start()
+            app.select(2)
+            rect = app.open_file_dialog(ui.IMPORT_PALETTE, IMPORT_TITLE, over=2)
+            app.open_only_item(rect)  # 表.pal
+            app.end_file_dialog(IMPORT_TITLE, rect)
+            window = ImportWindow(app).wait_shown(colours)
+            window.select(9)
+            window.close_by(ImportWindow.OK_POINT)
+            app.wait_grid([(BLACK, colours[9] if i == 2 else WHITE) for i in range(256)], "square 2 from 表.pal")
+            rs.close_program(app)
 
 
 if __name__ == "__main__":

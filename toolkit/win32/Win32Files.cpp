@@ -1,4 +1,6 @@
-// The real side of the system seam: the files the palette files read and write.
+// The real side of the system seam: the files the palette files read and write, by names in
+// any script on the NT family (the wide-character functions) and in the system's code page on
+// the 9x family.
 #include "toolkit/win32/Win32System.h"
 
 #include <fcntl.h>
@@ -6,8 +8,10 @@
 
 namespace win32side {
 
+namespace {
+
 // A file handle of the system as a standard stream, which owns it from then on.
-static std::FILE* StreamOf(HANDLE file, bool write) {
+std::FILE* StreamOf(HANDLE file, bool write) {
   if (file == INVALID_HANDLE_VALUE) return nullptr;
   const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), (write ? _O_WRONLY : _O_RDONLY) | _O_BINARY);
   if (fd == -1) {
@@ -19,16 +23,48 @@ static std::FILE* StreamOf(HANDLE file, bool write) {
   return stream;
 }
 
+HANDLE Open(const std::string& path, DWORD access, DWORD share, DWORD creation) {
+  if (UnicodeSystem()) {
+    static const auto createFile = SystemFunction<decltype(&CreateFileW)>("kernel32.dll", "CreateFileW");
+    if (createFile) return createFile(Wide(path).c_str(), access, share, nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+  }
+  return CreateFileA(ToAnsi(path).c_str(), access, share, nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+BOOL Delete(const std::string& path) {
+  if (UnicodeSystem()) {
+    static const auto deleteFile = SystemFunction<decltype(&DeleteFileW)>("kernel32.dll", "DeleteFileW");
+    if (deleteFile) return deleteFile(Wide(path).c_str());
+  }
+  return DeleteFileA(ToAnsi(path).c_str());
+}
+
+DWORD Attributes(const std::string& path) {
+  if (UnicodeSystem()) {
+    static const auto attributes = SystemFunction<decltype(&GetFileAttributesW)>("kernel32.dll", "GetFileAttributesW");
+    if (attributes) return attributes(Wide(path).c_str());
+  }
+  return GetFileAttributesA(ToAnsi(path).c_str());
+}
+
+BOOL MoveReplacing(const std::string& from, const std::string& to) {
+  const DWORD flags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+  if (UnicodeSystem()) {
+    static const auto move = SystemFunction<decltype(&MoveFileExW)>("kernel32.dll", "MoveFileExW");
+    if (move) return move(Wide(from).c_str(), Wide(to).c_str(), flags);
+  }
+  return MoveFileExA(ToAnsi(from).c_str(), ToAnsi(to).c_str(), flags);
+}
+
+}  // namespace
+
 std::FILE* Win32System::OpenFileForReading(const std::string& path) {
-  return StreamOf(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr),
-                  false);
+  return StreamOf(Open(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING), false);
 }
 
 std::FILE* Win32System::CreateNewFile(const std::string& path, CreateFileStatus& status) {
   // CREATE_NEW: the system refuses a name that anything has, whoever owns it.
-  const HANDLE file =
-      CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file = Open(path, GENERIC_WRITE, 0, CREATE_NEW);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     status = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? CreateFileStatus::Exists
@@ -37,7 +73,7 @@ std::FILE* Win32System::CreateNewFile(const std::string& path, CreateFileStatus&
   }
   std::FILE* stream = StreamOf(file, true);
   if (!stream) {
-    DeleteFileA(path.c_str());  // made just now, by this call
+    Delete(path);  // made just now, by this call
     status = CreateFileStatus::Failed;
     return nullptr;
   }
@@ -46,20 +82,19 @@ std::FILE* Win32System::CreateNewFile(const std::string& path, CreateFileStatus&
 }
 
 std::FILE* Win32System::OpenFileForWriting(const std::string& path) {
-  return StreamOf(
-      CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr), true);
+  return StreamOf(Open(path, GENERIC_WRITE, 0, CREATE_ALWAYS), true);
 }
 
-bool Win32System::RemoveFile(const std::string& path) { return DeleteFileA(path.c_str()) != FALSE; }
+bool Win32System::RemoveFile(const std::string& path) { return Delete(path) != FALSE; }
 
 ReplaceStatus Win32System::ReplaceFileWith(const std::string& from, const std::string& to) {
   // The Windows 9x family has no atomic replace.
   if (PlatformId() == VER_PLATFORM_WIN32_WINDOWS) return ReplaceStatus::Unsupported;
   // A read-only file is never replaced. Windows refuses the move itself; Wine run by an
   // administrator would replace the file, so the attribute is looked at first.
-  const DWORD attributes = GetFileAttributesA(to.c_str());
+  const DWORD attributes = Attributes(to);
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return ReplaceStatus::Failed;
-  if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (MoveReplacing(from, to)) {
     return ReplaceStatus::Replaced;
   }
   return GetLastError() == ERROR_CALL_NOT_IMPLEMENTED ? ReplaceStatus::Unsupported : ReplaceStatus::Failed;

@@ -45,19 +45,55 @@ void Win32System::CloseRegistryKey(RegKeyId key) {
   if (key) ::RegCloseKey(reinterpret_cast<HKEY>(key));
 }
 
-RegStatus Win32System::RegReadString(RegKeyId key, const std::string& name, std::string& value) {
+namespace {
+
+using QueryValueW = LONG(WINAPI*)(HKEY, LPCWSTR, LPDWORD, LPDWORD, LPBYTE, LPDWORD);
+using SetValueW = LONG(WINAPI*)(HKEY, LPCWSTR, DWORD, DWORD, const BYTE*, DWORD);
+
+// On the NT family the registry keeps text as UTF-16 whichever function wrote it, so the
+// wide-character functions read a value an earlier single-byte version wrote just as well.
+QueryValueW WideQuery() {
+  static const auto query = UnicodeSystem() ? SystemFunction<QueryValueW>("advapi32.dll", "RegQueryValueExW") : nullptr;
+  return query;
+}
+
+SetValueW WideSet() {
+  static const auto set = UnicodeSystem() ? SystemFunction<SetValueW>("advapi32.dll", "RegSetValueExW") : nullptr;
+  return set;
+}
+
+// Asks for the value's type and size, then its data (with room for a missing terminator).
+template <class Char, class Query, class Name>
+RegStatus QueryText(Query query, HKEY key, const Name* name, std::basic_string<Char>& text) {
   DWORD type = 0;
   DWORD size = 0;
-  LONG result = RegQueryValueExA(reinterpret_cast<HKEY>(key), name.c_str(), nullptr, &type, nullptr, &size);
+  LONG result = query(key, name, nullptr, &type, nullptr, &size);
   if (result == ERROR_FILE_NOT_FOUND) return RegStatus::Missing;
   if (result != ERROR_SUCCESS) return RegStatus::Failed;
   if (type != REG_SZ && type != REG_EXPAND_SZ) return RegStatus::WrongType;
-  std::vector<char> data(size + 1, '\0');
-  result = RegQueryValueExA(reinterpret_cast<HKEY>(key), name.c_str(), nullptr, &type,
-                            reinterpret_cast<BYTE*>(data.data()), &size);
+  std::vector<Char> data(size / sizeof(Char) + 1, Char(0));
+  size = static_cast<DWORD>(data.size() * sizeof(Char));
+  result = query(key, name, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size);
   if (result != ERROR_SUCCESS) return RegStatus::Failed;
-  value.assign(data.data());
+  data.back() = Char(0);
+  text.assign(data.data());
   return RegStatus::Ok;
+}
+
+}  // namespace
+
+RegStatus Win32System::RegReadString(RegKeyId key, const std::string& name, std::string& value) {
+  if (const QueryValueW query = WideQuery()) {
+    std::wstring text;
+    const RegStatus status = QueryText<wchar_t>(query, reinterpret_cast<HKEY>(key), Wide(name).c_str(), text);
+    if (status == RegStatus::Ok) value = Utf8(text.c_str());
+    return status;
+  }
+  std::string text;
+  const RegStatus status =
+      QueryText<char>(RegQueryValueExA, reinterpret_cast<HKEY>(key), ToAnsi(name).c_str(), text);
+  if (status == RegStatus::Ok) value = FromAnsi(text);
+  return status;
 }
 
 RegStatus Win32System::RegReadInteger(RegKeyId key, const std::string& name, std::int32_t& value) {
@@ -75,8 +111,14 @@ RegStatus Win32System::RegReadInteger(RegKeyId key, const std::string& name, std
 }
 
 bool Win32System::RegWriteString(RegKeyId key, const std::string& name, const std::string& value) {
-  return RegSetValueExA(reinterpret_cast<HKEY>(key), name.c_str(), 0, REG_SZ,
-                        reinterpret_cast<const BYTE*>(value.c_str()), static_cast<DWORD>(value.size() + 1)) ==
+  if (const SetValueW set = WideSet()) {
+    const std::wstring text = Wide(value);
+    return set(reinterpret_cast<HKEY>(key), Wide(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+               static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+  }
+  const std::string text = ToAnsi(value);
+  return RegSetValueExA(reinterpret_cast<HKEY>(key), ToAnsi(name).c_str(), 0, REG_SZ,
+                        reinterpret_cast<const BYTE*>(text.c_str()), static_cast<DWORD>(text.size() + 1)) ==
          ERROR_SUCCESS;
 }
 

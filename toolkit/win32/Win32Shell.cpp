@@ -4,22 +4,36 @@
 
 namespace win32side {
 
-std::vector<std::string> Win32System::DroppedFiles(std::uintptr_t drop) {
-  HDROP handle = reinterpret_cast<HDROP>(drop);
+namespace {
+
+// The names of the dropped files in the program's text: wide on the NT family, in the
+// system's code page on the 9x family.
+std::vector<std::string> DroppedNames(HDROP drop) {
   std::vector<std::string> files;
-  const UINT count = DragQueryFileA(handle, 0xFFFFFFFF, nullptr, 0);
-  for (UINT i = 0; i < count; ++i) {
-    std::vector<char> name(DragQueryFileA(handle, i, nullptr, 0) + 1, '\0');
-    if (DragQueryFileA(handle, i, name.data(), static_cast<UINT>(name.size()))) files.emplace_back(name.data());
+  if (UnicodeSystem()) {
+    using QueryW = UINT(WINAPI*)(HDROP, UINT, LPWSTR, UINT);
+    static const auto query = SystemFunction<QueryW>("shell32.dll", "DragQueryFileW");
+    if (query) {
+      const UINT count = query(drop, 0xFFFFFFFF, nullptr, 0);
+      for (UINT i = 0; i < count; ++i) {
+        std::vector<wchar_t> name(query(drop, i, nullptr, 0) + 1, L'\0');
+        if (query(drop, i, name.data(), static_cast<UINT>(name.size()))) files.push_back(Utf8(name.data()));
+      }
+      return files;
+    }
   }
-  DragFinish(handle);
+  const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    std::vector<char> name(DragQueryFileA(drop, i, nullptr, 0) + 1, '\0');
+    if (DragQueryFileA(drop, i, name.data(), static_cast<UINT>(name.size()))) files.push_back(FromAnsi(name.data()));
+  }
   return files;
 }
 
 // The command line after the program's name, split as the C runtime splits it: at blanks and
 // tabs outside double quotes, which group and are dropped.
-std::vector<std::string> Win32System::CommandLineArguments() {
-  const char* p = GetCommandLineA();
+std::vector<std::string> SplitCommandLine(const std::string& line) {
+  const char* p = line.c_str();
   std::vector<std::string> arguments;
   bool first = true;
   while (*p) {
@@ -40,6 +54,26 @@ std::vector<std::string> Win32System::CommandLineArguments() {
   return arguments;
 }
 
+}  // namespace
+
+std::vector<std::string> Win32System::DroppedFiles(std::uintptr_t drop) {
+  HDROP handle = reinterpret_cast<HDROP>(drop);
+  std::vector<std::string> files = DroppedNames(handle);
+  DragFinish(handle);
+  return files;
+}
+
+// The line is UTF-8 before it is split: in UTF-8 no byte of a character beyond ASCII is a
+// blank or a quote, as a second byte can be in a double-byte code page.
+std::vector<std::string> Win32System::CommandLineArguments() {
+  if (UnicodeSystem()) {
+    using LineW = LPWSTR(WINAPI*)();
+    static const auto line = SystemFunction<LineW>("kernel32.dll", "GetCommandLineW");
+    if (line) return SplitCommandLine(Utf8(line()));
+  }
+  return SplitCommandLine(FromAnsi(GetCommandLineA()));
+}
+
 int Win32System::PlatformId() {
   if (platformId_ < 0) {
     OSVERSIONINFOA info{};
@@ -50,25 +84,47 @@ int Win32System::PlatformId() {
 }
 
 bool Win32System::ShellOpen(const ShellExecuteRequest& request) {
+  if (UnicodeSystem()) {
+    using ExecuteW = BOOL(WINAPI*)(SHELLEXECUTEINFOW*);
+    static const auto execute = SystemFunction<ExecuteW>("shell32.dll", "ShellExecuteExW");
+    if (execute) {
+      const std::wstring verb = Wide(request.Verb), file = Wide(request.File);
+      const std::wstring parameters = Wide(request.Parameters), directory = Wide(request.Directory);
+      SHELLEXECUTEINFOW info;
+      ZeroMemory(&info, sizeof(info));
+      info.cbSize = sizeof(info);
+      info.fMask = request.Mask;
+      info.hwnd = H(request.Owner);
+      info.lpVerb = verb.c_str();
+      info.lpFile = file.c_str();
+      info.lpParameters = parameters.c_str();
+      info.lpDirectory = directory.c_str();
+      info.nShow = request.Show;
+      return execute(&info) != FALSE;
+    }
+  }
+  const std::string verb = ToAnsi(request.Verb), file = ToAnsi(request.File);
+  const std::string parameters = ToAnsi(request.Parameters), directory = ToAnsi(request.Directory);
   SHELLEXECUTEINFOA info;
   ZeroMemory(&info, sizeof(info));
   info.cbSize = sizeof(info);
   info.fMask = request.Mask;
   info.hwnd = H(request.Owner);
-  info.lpVerb = request.Verb.c_str();
-  info.lpFile = request.File.c_str();
-  info.lpParameters = request.Parameters.c_str();
-  info.lpDirectory = request.Directory.c_str();
+  info.lpVerb = verb.c_str();
+  info.lpFile = file.c_str();
+  info.lpParameters = parameters.c_str();
+  info.lpDirectory = directory.c_str();
   info.nShow = request.Show;
   return ShellExecuteExA(&info) != FALSE;
 }
 
 void Win32System::ShowSystemMessageBox(WindowId owner, const std::string& caption, const std::string& text) {
-  MessageBoxA(H(owner), text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+  MessageBoxA(H(owner), ToAnsi(text).c_str(), ToAnsi(caption).c_str(), MB_OK | MB_ICONERROR);
 }
 
 #ifndef _WIN64
 static_assert(sizeof(SHELLEXECUTEINFOA) == 60, "the 32-bit shell launch structure is 60 bytes");
+static_assert(sizeof(SHELLEXECUTEINFOW) == 60, "and its wide-character twin as long");
 #endif
 
 }  // namespace win32side

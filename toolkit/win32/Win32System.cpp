@@ -79,9 +79,9 @@ HMENU BuildMenu(const std::vector<MenuEntry>& items) {
     const UINT state = entry.Enabled ? MF_ENABLED : MF_GRAYED;
     if (!entry.Children.empty()) {
       AppendMenuA(menu, MF_POPUP | MF_STRING | state, reinterpret_cast<UINT_PTR>(BuildMenu(entry.Children)),
-                  entry.Caption.c_str());
+                  ToAnsi(entry.Caption).c_str());
     } else {
-      AppendMenuA(menu, MF_STRING | state, static_cast<UINT_PTR>(entry.Id), entry.Caption.c_str());
+      AppendMenuA(menu, MF_STRING | state, static_cast<UINT_PTR>(entry.Id), ToAnsi(entry.Caption).c_str());
     }
   }
   return menu;
@@ -201,7 +201,7 @@ WindowId Win32System::CreateFormWindow(TForm& form, const TCreateParams& params)
   creating = &form;
   DWORD exStyle = params.ExStyle;
   if (params.AppWindow) exStyle |= WS_EX_APPWINDOW;
-  HWND window = CreateWindowExA(exStyle, FormClassName, params.Caption.c_str(), params.Style & ~WS_VISIBLE, params.X,
+  HWND window = CreateWindowExA(exStyle, FormClassName, ToAnsi(params.Caption).c_str(), params.Style & ~WS_VISIBLE, params.X,
                                 params.Y, params.Width, params.Height, H(params.Owner), nullptr, instance_, nullptr);
   creating = nullptr;
   return W(window);
@@ -230,7 +230,7 @@ void Win32System::SetWindowBounds(WindowId window, int x, int y, int width, int 
 }
 
 void Win32System::SetWindowCaption(WindowId window, const std::string& caption) {
-  SetWindowTextA(H(window), caption.c_str());
+  SetWindowTextA(H(window), ToAnsi(caption).c_str());
 }
 
 TSize Win32System::FrameExtent(std::uint32_t style, std::uint32_t exStyle) {
@@ -262,7 +262,7 @@ HFONT Win32System::FontFor(const TFont& font) {
 
 WindowId Win32System::CreateButton(WindowId parent, int id, const std::string& caption, const TRect& bounds,
                                    bool isDefault, const TFont& font) {
-  HWND button = CreateWindowExA(0, "BUTTON", caption.c_str(),
+  HWND button = CreateWindowExA(0, "BUTTON", ToAnsi(caption).c_str(),
                                 WS_CHILD | WS_VISIBLE | WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
                                 bounds.Left, bounds.Top, bounds.Width(), bounds.Height(), H(parent),
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
@@ -317,7 +317,8 @@ void Win32System::PaintText(Surface& surface, const TRect& clip, const TRect& bo
   if (layout.Alignment == taCenter) format |= DT_CENTER;
   if (layout.Alignment == taRightJustify) format |= DT_RIGHT;
   RECT r = ToRECT(box);
-  ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, format);
+  const std::string shown = ToAnsi(text);
+  ::DrawTextA(dc, shown.c_str(), static_cast<int>(shown.size()), &r, format);
   RestoreDC(dc, saved);
   GdiFlush();  // the toolkit writes into the same pixels directly
 }
@@ -448,7 +449,7 @@ LRESULT CALLBACK Win32System::HintProc(HWND window, UINT msg, WPARAM wParam, LPA
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
     InflateRect(&r, -3, -1);
-    ::DrawTextA(dc, self->hintText_.c_str(), -1, &r, DT_NOPREFIX | DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    ::DrawTextA(dc, ToAnsi(self->hintText_).c_str(), -1, &r, DT_NOPREFIX | DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     SelectObject(dc, old);
     ::EndPaint(window, &ps);
     return 0;
@@ -473,11 +474,11 @@ void Win32System::ShowHintWindow(const TPoint& screenPos, const std::string& tex
   }
   hintText_ = text;
   // The hint window's text is its hint, as for any window, so tools that read window texts see it.
-  SetWindowTextA(hint_, text.c_str());
+  SetWindowTextA(hint_, ToAnsi(text).c_str());
   HDC dc = GetDC(hint_);
   HGDIOBJ old = SelectObject(dc, hintFont_);
   RECT r{0, 0, 0, 0};
-  ::DrawTextA(dc, text.c_str(), -1, &r, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
+  ::DrawTextA(dc, ToAnsi(text).c_str(), -1, &r, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
   SelectObject(dc, old);
   ReleaseDC(hint_, dc);
   SetWindowPos(hint_, HWND_TOPMOST, screenPos.x, screenPos.y, r.right + 8, r.bottom + 4,

@@ -113,4 +113,21 @@ inline WindowId W(HWND h) { return reinterpret_cast<WindowId>(h); }
 // returned is released (see Win32System.cpp).
 void ReleaseButtonsLeftDown();
 
+// Text (Win32Text.cpp): the program's UTF-8 as UTF-16 for the NT family's wide-character
+// functions, and as the system's code page for the single-byte functions of the 9x family.
+bool UnicodeSystem();
+std::wstring Wide(const std::string& utf8);
+std::string Utf8(const wchar_t* text);
+std::string ToAnsi(const std::string& utf8);
+std::string FromAnsi(const std::string& ansi);
+
+// A function of a system library, looked up when first needed: the wide-character functions
+// are called on the NT family only, and the 9x family's libraries lack some of them or export
+// them only as stubs, so the program does not import them. Null when it is not there.
+FARPROC SystemProcedure(const char* library, const char* name);
+template <class Function>
+Function SystemFunction(const char* library, const char* name) {
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(SystemProcedure(library, name)));
+}
+
 }  // namespace win32side
