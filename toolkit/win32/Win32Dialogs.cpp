@@ -8,37 +8,38 @@ namespace win32side {
 
 namespace {
 
-// The same dialog with the single-byte or the wide-character structure: the text fields as
-// the character type, the rest alike.
+// The same dialog with the single-byte or the wide-character structure: the texts as null-
+// terminated arrays of the character type, the rest alike.
 template <class Char, class Structure, class Dialog>
 bool RunDialog(const FileDialogRequest& request, HWND owner, Dialog dialog,
-               std::basic_string<Char> (*convert)(const std::string&), std::string& fileName, int& filterIndex,
+               std::vector<Char> (*convert)(const std::string&), std::string& fileName, int& filterIndex,
                std::string (*back)(const Char*)) {
-  std::basic_string<Char> filter = convert(request.Filter);
+  // "Description|mask|..." becomes the pairs of null-terminated texts, the list ended by one more.
+  std::vector<Char> filter = convert(request.Filter);
   for (Char& c : filter) {
     if (c == Char('|')) c = Char(0);
   }
   filter.push_back(Char(0));
-  filter.push_back(Char(0));
   std::vector<Char> buffer(4096, Char(0));
-  const std::basic_string<Char> name = convert(request.FileName);
-  std::copy(name.begin(), name.begin() + std::min(name.size(), buffer.size() - 1), buffer.begin());
-  const std::basic_string<Char> initialDir = convert(request.InitialDir);
-  const std::basic_string<Char> title = convert(request.Title);
-  const std::basic_string<Char> defaultExt = convert(request.DefaultExt);
+  const std::vector<Char> name = convert(request.FileName);
+  std::copy(name.begin(), name.begin() + std::min(name.size() - 1, buffer.size() - 1), buffer.begin());
+  const std::vector<Char> initialDir = convert(request.InitialDir);
+  const std::vector<Char> title = convert(request.Title);
+  const std::vector<Char> defaultExt = convert(request.DefaultExt);
+  const auto text = [](const std::vector<Char>& t) { return t.size() > 1 ? t.data() : nullptr; };
 
   // The structure as Windows 95/98 and NT 4.0 know it: they refuse the longer one of
   // later systems, which every later system still accepts.
   Structure ofn{};
   ofn.lStructSize = sizeof(Char) == 1 ? OPENFILENAME_SIZE_VERSION_400A : OPENFILENAME_SIZE_VERSION_400W;
   ofn.hwndOwner = owner;
-  ofn.lpstrFilter = filter.c_str();
+  ofn.lpstrFilter = filter.data();
   ofn.nFilterIndex = static_cast<DWORD>(request.FilterIndex > 0 ? request.FilterIndex : 1);
   ofn.lpstrFile = buffer.data();
   ofn.nMaxFile = static_cast<DWORD>(buffer.size());
-  ofn.lpstrInitialDir = initialDir.empty() ? nullptr : initialDir.c_str();
-  ofn.lpstrTitle = title.empty() ? nullptr : title.c_str();
-  ofn.lpstrDefExt = defaultExt.empty() ? nullptr : defaultExt.c_str();
+  ofn.lpstrInitialDir = text(initialDir);
+  ofn.lpstrTitle = text(title);
+  ofn.lpstrDefExt = text(defaultExt);
   ofn.Flags = OFN_EXPLORER;
   if (request.OverwritePrompt) ofn.Flags |= OFN_OVERWRITEPROMPT;
   if (request.HideReadOnly) ofn.Flags |= OFN_HIDEREADONLY;
@@ -52,7 +53,12 @@ bool RunDialog(const FileDialogRequest& request, HWND owner, Dialog dialog,
   return true;
 }
 
-std::string Ansi(const std::string& utf8) { return ToAnsi(utf8); }
+std::vector<char> Ansi(const std::string& utf8) {
+  const std::string ansi = ToAnsi(utf8);
+  std::vector<char> text(ansi.begin(), ansi.end());
+  text.push_back('\0');
+  return text;
+}
 std::string FromAnsiText(const char* ansi) { return FromAnsi(ansi); }
 
 }  // namespace

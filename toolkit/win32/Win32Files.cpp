@@ -26,7 +26,7 @@ std::FILE* StreamOf(HANDLE file, bool write) {
 HANDLE Open(const std::string& path, DWORD access, DWORD share, DWORD creation) {
   if (UnicodeSystem()) {
     static const auto createFile = SystemFunction<decltype(&CreateFileW)>("kernel32.dll", "CreateFileW");
-    if (createFile) return createFile(Wide(path).c_str(), access, share, nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (createFile) return createFile(Wide(path).data(), access, share, nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
   }
   return CreateFileA(ToAnsi(path).c_str(), access, share, nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
@@ -34,7 +34,7 @@ HANDLE Open(const std::string& path, DWORD access, DWORD share, DWORD creation) 
 BOOL Delete(const std::string& path) {
   if (UnicodeSystem()) {
     static const auto deleteFile = SystemFunction<decltype(&DeleteFileW)>("kernel32.dll", "DeleteFileW");
-    if (deleteFile) return deleteFile(Wide(path).c_str());
+    if (deleteFile) return deleteFile(Wide(path).data());
   }
   return DeleteFileA(ToAnsi(path).c_str());
 }
@@ -42,7 +42,7 @@ BOOL Delete(const std::string& path) {
 DWORD Attributes(const std::string& path) {
   if (UnicodeSystem()) {
     static const auto attributes = SystemFunction<decltype(&GetFileAttributesW)>("kernel32.dll", "GetFileAttributesW");
-    if (attributes) return attributes(Wide(path).c_str());
+    if (attributes) return attributes(Wide(path).data());
   }
   return GetFileAttributesA(ToAnsi(path).c_str());
 }
@@ -51,7 +51,7 @@ BOOL MoveReplacing(const std::string& from, const std::string& to) {
   const DWORD flags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
   if (UnicodeSystem()) {
     static const auto move = SystemFunction<decltype(&MoveFileExW)>("kernel32.dll", "MoveFileExW");
-    if (move) return move(Wide(from).c_str(), Wide(to).c_str(), flags);
+    if (move) return move(Wide(from).data(), Wide(to).data(), flags);
   }
   return MoveFileExA(ToAnsi(from).c_str(), ToAnsi(to).c_str(), flags);
 }

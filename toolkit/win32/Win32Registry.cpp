@@ -64,7 +64,7 @@ SetValueW WideSet() {
 
 // Asks for the value's type and size, then its data (with room for a missing terminator).
 template <class Char, class Query, class Name>
-RegStatus QueryText(Query query, HKEY key, const Name* name, std::basic_string<Char>& text) {
+RegStatus QueryText(Query query, HKEY key, const Name* name, std::vector<Char>& text) {
   DWORD type = 0;
   DWORD size = 0;
   LONG result = query(key, name, nullptr, &type, nullptr, &size);
@@ -76,7 +76,7 @@ RegStatus QueryText(Query query, HKEY key, const Name* name, std::basic_string<C
   result = query(key, name, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size);
   if (result != ERROR_SUCCESS) return RegStatus::Failed;
   data.back() = Char(0);
-  text.assign(data.data());
+  text = std::move(data);
   return RegStatus::Ok;
 }
 
@@ -84,15 +84,15 @@ RegStatus QueryText(Query query, HKEY key, const Name* name, std::basic_string<C
 
 RegStatus Win32System::RegReadString(RegKeyId key, const std::string& name, std::string& value) {
   if (const QueryValueW query = WideQuery()) {
-    std::wstring text;
-    const RegStatus status = QueryText<wchar_t>(query, reinterpret_cast<HKEY>(key), Wide(name).c_str(), text);
-    if (status == RegStatus::Ok) value = Utf8(text.c_str());
+    WideText text;
+    const RegStatus status = QueryText<wchar_t>(query, reinterpret_cast<HKEY>(key), Wide(name).data(), text);
+    if (status == RegStatus::Ok) value = Utf8(text.data());
     return status;
   }
-  std::string text;
+  std::vector<char> text;
   const RegStatus status =
       QueryText<char>(RegQueryValueExA, reinterpret_cast<HKEY>(key), ToAnsi(name).c_str(), text);
-  if (status == RegStatus::Ok) value = FromAnsi(text);
+  if (status == RegStatus::Ok) value = FromAnsi(text.data());
   return status;
 }
 
@@ -112,9 +112,9 @@ RegStatus Win32System::RegReadInteger(RegKeyId key, const std::string& name, std
 
 bool Win32System::RegWriteString(RegKeyId key, const std::string& name, const std::string& value) {
   if (const SetValueW set = WideSet()) {
-    const std::wstring text = Wide(value);
-    return set(reinterpret_cast<HKEY>(key), Wide(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-               static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+    const WideText text = Wide(value);
+    return set(reinterpret_cast<HKEY>(key), Wide(name).data(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.data()),
+               static_cast<DWORD>(text.size() * sizeof(wchar_t))) == ERROR_SUCCESS;
   }
   const std::string text = ToAnsi(value);
   return RegSetValueExA(reinterpret_cast<HKEY>(key), ToAnsi(name).c_str(), 0, REG_SZ,

@@ -88,17 +88,17 @@ bool Win32System::ShellOpen(const ShellExecuteRequest& request) {
     using ExecuteW = BOOL(WINAPI*)(SHELLEXECUTEINFOW*);
     static const auto execute = SystemFunction<ExecuteW>("shell32.dll", "ShellExecuteExW");
     if (execute) {
-      const std::wstring verb = Wide(request.Verb), file = Wide(request.File);
-      const std::wstring parameters = Wide(request.Parameters), directory = Wide(request.Directory);
+      const WideText verb = Wide(request.Verb), file = Wide(request.File);
+      const WideText parameters = Wide(request.Parameters), directory = Wide(request.Directory);
       SHELLEXECUTEINFOW info;
       ZeroMemory(&info, sizeof(info));
       info.cbSize = sizeof(info);
       info.fMask = request.Mask;
       info.hwnd = H(request.Owner);
-      info.lpVerb = verb.c_str();
-      info.lpFile = file.c_str();
-      info.lpParameters = parameters.c_str();
-      info.lpDirectory = directory.c_str();
+      info.lpVerb = verb.data();
+      info.lpFile = file.data();
+      info.lpParameters = parameters.data();
+      info.lpDirectory = directory.data();
       info.nShow = request.Show;
       return execute(&info) != FALSE;
     }

@@ -116,7 +116,10 @@ void ReleaseButtonsLeftDown();
 // Text (Win32Text.cpp): the program's UTF-8 as UTF-16 for the NT family's wide-character
 // functions, and as the system's code page for the single-byte functions of the 9x family.
 bool UnicodeSystem();
-std::wstring Wide(const std::string& utf8);
+// UTF-16 ended by a null character. A vector rather than a std::wstring, which would bring the
+// whole of the C++ library's wide string into the program.
+using WideText = std::vector<wchar_t>;
+WideText Wide(const std::string& utf8);
 std::string Utf8(const wchar_t* text);
 std::string ToAnsi(const std::string& utf8);
 std::string FromAnsi(const std::string& ansi);

@@ -14,10 +14,10 @@ bool Ascii(const std::string& text) {
   return true;
 }
 
-std::wstring ToWide(const std::string& text, UINT codePage) {
+WideText ToWide(const std::string& text, UINT codePage) {
   const int length = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
-  if (length > 0) MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), &wide[0], length);
+  WideText wide(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
+  if (length > 0) MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
   return wide;
 }
 
@@ -32,21 +32,21 @@ std::string FromWide(const wchar_t* text, int length, UINT codePage) {
 
 bool UnicodeSystem() { return self && self->PlatformId() == VER_PLATFORM_WIN32_NT; }
 
-std::wstring Wide(const std::string& utf8) { return ToWide(utf8, CP_UTF8); }
+WideText Wide(const std::string& utf8) { return ToWide(utf8, CP_UTF8); }
 
 std::string Utf8(const wchar_t* text) { return text ? FromWide(text, static_cast<int>(wcslen(text)), CP_UTF8) : ""; }
 
 // Plain ASCII is the same in every code page and goes through untouched.
 std::string ToAnsi(const std::string& utf8) {
   if (Ascii(utf8)) return utf8;
-  const std::wstring wide = Wide(utf8);
-  return FromWide(wide.data(), static_cast<int>(wide.size()), CP_ACP);
+  const WideText wide = Wide(utf8);
+  return FromWide(wide.data(), static_cast<int>(wide.size() - 1), CP_ACP);
 }
 
 std::string FromAnsi(const std::string& ansi) {
   if (Ascii(ansi)) return ansi;
-  const std::wstring wide = ToWide(ansi, CP_ACP);
-  return FromWide(wide.data(), static_cast<int>(wide.size()), CP_UTF8);
+  const WideText wide = ToWide(ansi, CP_ACP);
+  return FromWide(wide.data(), static_cast<int>(wide.size() - 1), CP_UTF8);
 }
 
 FARPROC SystemProcedure(const char* library, const char* name) {
