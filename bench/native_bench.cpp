@@ -1,13 +1,18 @@
-// Native benchmarks of the main window's hot paths, on the fake system side (a benchmark,
-// not a test): one hit test over the grid, as at every pointer move, and a Select All plus
-// Sort of all 256 squares with the repaint that follows. Prints the median of several
-// batches for each.
+// Native benchmarks of the program's hot paths, on the fake system side (a benchmark, not a
+// test): one hit test over the grid, as at every pointer move; a Select All plus Sort of all
+// 256 squares with the repaint that follows; and a skin of 4096 x 4096 pixels (the largest
+// there is), uncompressed and in RLE8, opened in the Team Colors window from the file (in the
+// system's file cache) and painted. Prints the median of several batches for each.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "editor/SDIMain.h"
+#include "editor/TeamColors.h"
 #include "shell/Tintmesh.h"
 #include "toolkit/fake/FakeSystem.h"
 
@@ -23,6 +28,37 @@ double Median(std::vector<double> v) {
 TColor Scrambled(int i) {  // a fixed, unsorted palette
   const unsigned h = static_cast<unsigned>(i) * 2654435761u;
   return static_cast<TColor>((h >> 8) & 0xFFFFFF);
+}
+
+void PutLe32(std::string& bytes, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = char(value >> (8 * i));
+}
+
+// A 4096 x 4096 8-bit skin with a pattern of every index: one byte a pixel, or RLE8 runs.
+std::string LargestSkin(bool rle) {
+  const int side = 4096;
+  std::string pixels;
+  for (int y = 0; y < side; ++y) {
+    if (rle) {
+      for (int x = 0; x < side; x += 64) pixels += {char(64), char((x / 64 + y) & 0xFF)};
+      pixels += {char(0), char(0)};
+    } else {
+      for (int x = 0; x < side; ++x) pixels += char((x * 7 + y) & 0xFF);
+    }
+  }
+  if (rle) pixels += {char(0), char(1)};
+  std::string bytes(54, '\0');
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  PutLe32(bytes, 2, std::uint32_t(54 + 1024 + pixels.size()));
+  PutLe32(bytes, 10, 54 + 1024);
+  PutLe32(bytes, 14, 40);
+  PutLe32(bytes, 18, side);
+  PutLe32(bytes, 22, side);
+  bytes[26] = 1;
+  bytes[28] = 8;
+  bytes[30] = rle ? 1 : 0;
+  return bytes + std::string(1024, '\0') + pixels;
 }
 
 }  // namespace
@@ -54,7 +90,7 @@ int main(int argc, char** argv) {
         TMessage message{};
         message.Msg = WM_NCHITTEST;
         message.LParam = PointToLParam(p.x, p.y);
-        main->Dispatch(message);
+        static_cast<TForm*>(main)->Dispatch(message);  // as the system side delivers it
       }
       hit.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count() / moves);
       fake.ClearSent();
@@ -78,6 +114,29 @@ int main(int argc, char** argv) {
     std::printf("hit test over the grid:        %8.3f us (median of %zu batches; goal 2 us or less)\n",
                 Median(hit), hit.size());
     std::printf("Select All + Sort + repaint:   %8.1f us (median of %zu)\n", Median(sort), sort.size());
+
+    // The largest skin, opened in the Team Colors window ("Skin...") and painted.
+    main->ToggleTeamColors();
+    fake.PaintAll();
+    for (const bool rle : {false, true}) {
+      const std::string file =
+          (std::filesystem::temp_directory_path() / (rle ? "tintmesh-bench-rle.bmp" : "tintmesh-bench.bmp")).string();
+      std::ofstream(file, std::ios::binary) << LargestSkin(rle);
+      std::vector<double> skin;
+      for (int batch = 0; batch < 9; ++batch) {
+        fake.QueueFileDialog(file);
+        const auto start = Clock::now();
+        Form4->OpenSkin();
+        fake.PaintAll();
+        skin.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        fake.ClearInvalidations();
+        fake.ClearSent();
+      }
+      if (!Form4->SkinShown()) std::printf("the skin was not shown\n");
+      std::remove(file.c_str());
+      std::printf("4096 x 4096 skin%s opened + painted: %6.1f ms (median of %zu; goal under 100 ms)\n",
+                  rle ? ", RLE8," : "", Median(skin), skin.size());
+    }
   }
   InstallSystemPort(nullptr);
   return 0;

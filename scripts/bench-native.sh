@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Native benchmarks of the main window on the fake system side (bench/native_bench.cpp),
-# built optimised into build/bench-native/: one hit test over the grid (goal: 2 us or less)
-# and a Select All plus Sort of all 256 squares with their repaint.
+# Native benchmarks on the fake system side (bench/native_bench.cpp), built optimised into
+# build/bench-native/: one hit test over the grid (goal: 2 us or less), a Select All plus Sort
+# of all 256 squares with their repaint, and a 4096 x 4096 skin opened in the Team Colors
+# window and painted, uncompressed and RLE8 (goal: under 100 ms).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
