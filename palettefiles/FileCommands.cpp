@@ -7,19 +7,6 @@
 #include "palettefiles/SystemFiles.h"
 #include "shell/Unit2.h"
 
-namespace {
-
-// A file notice, sized as the unsupported-palette message and centred over the main window.
-void ShowFileNotice(const std::string& text, int labelWidth, int labelWidthLarge) {
-  if (SDIAppForm->GetDpiMode() == 2) {
-    ShowMessageBox(text, 264, labelWidthLarge, 15, 17, SDIAppForm);
-  } else {
-    ShowMessageBox(text, 235, labelWidth, 15, 17, SDIAppForm);
-  }
-}
-
-}  // namespace
-
 void TSDIAppForm::OpenPalette1Click(TObject*) {
   if (!OpenDialog1->FileName.empty()) {
     LastOpenedDir = FolderOf(OpenDialog1->FileName);
@@ -49,14 +36,14 @@ void TSDIAppForm::ImportPaletteFile(const std::string& path, bool wholePalette) 
       if (Form1->ReadImportedPalette(path) == FileResult::Ok) {
         Form1->ShowModalInto(wholePalette);
       } else {
-        ShowFileNotice("Could not open palette file.", 175, 180);
+        ShowFileNotice(FileNotice::CannotOpen, GetDpiMode(), this);
       }
       break;
     case CheckOutcome::Unsupported:
-      ShowFileNotice("Unsupported Palette.", 135, 140);
+      ShowFileNotice(FileNotice::Unsupported, GetDpiMode(), this);
       break;
     case CheckOutcome::CannotOpen:
-      ShowFileNotice("Could not open palette file.", 175, 180);
+      ShowFileNotice(FileNotice::CannotOpen, GetDpiMode(), this);
       break;
   }
 }
@@ -74,7 +61,7 @@ void TSDIAppForm::SavePalette1Click(TObject*) {
   // The file is complete before it replaces the old one, so a failed save loses nothing:
   // the palette keeps its selection and the old file stays as it was.
   if (WritePaletteFile(SaveDialog1->FileName, colors, format, SystemFileAccess()) != FileResult::Ok) {
-    ShowFileNotice("Could not save palette file.", 175, 180);
+    ShowFileNotice(FileNotice::CannotSave, GetDpiMode(), this);
     return;
   }
   for (TPaletteShape* square : Squares) square->Pen->Color = PenUnselected;

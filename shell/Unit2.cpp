@@ -55,3 +55,19 @@ void ShowMessageBox(const std::string& text, int boxWidth, int labelWidth, int l
   Form2->Button1->Top = 125 - 2 * Form2->Button1->Height - 15;
   Form2->ShowModal();
 }
+
+void ShowFileNotice(FileNotice notice, int dpiMode, TForm* centreOver) {
+  struct Notice {
+    const char* Text;
+    int LabelWidth, LabelWidthLarge;
+  };
+  static const Notice notices[] = {{"Could not open palette file.", 175, 180},
+                                   {"Unsupported Palette.", 135, 140},
+                                   {"Could not save palette file.", 175, 180}};
+  const Notice& n = notices[static_cast<int>(notice)];
+  if (dpiMode == 2) {
+    ShowMessageBox(n.Text, 264, n.LabelWidthLarge, 15, 17, centreOver);
+  } else {
+    ShowMessageBox(n.Text, 235, n.LabelWidth, 15, 17, centreOver);
+  }
+}

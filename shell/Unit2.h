@@ -18,3 +18,8 @@ extern TForm2* Form2;
 // and shows it modally; returns when the user has dismissed it.
 void ShowMessageBox(const std::string& text, int boxWidth, int labelWidth, int labelHeight, int labelTop,
                     TForm* centreOver);
+
+// The notices of the file commands, sized for their texts in the window's layout (DpiMode 2
+// for large fonts) and centred over it.
+enum class FileNotice { CannotOpen, Unsupported, CannotSave };
+void ShowFileNotice(FileNotice notice, int dpiMode, TForm* centreOver);
