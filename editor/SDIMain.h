@@ -102,15 +102,19 @@ class TSDIAppForm : public TBorderlessForm {
   void SetTeamColors(int top, int bottom);
   // Ctrl+T: the Team Colors window, made at its first show, is shown or hidden.
   void ToggleTeamColors();
+  // The folder the Team Colors window's skin dialog opens in, kept in the registry with the
+  // others: read at the show, written at the close once a skin was chosen in the dialog.
+  const std::string& GetLastSkinDir() const { return LastSkinDir; }
+  void SkinChosen(const std::string& fileName);
   // The background picture the other borderless windows copy.
   const TPicture& BackgroundPicture() const { return Image1->Picture(); }
+  // The window itself at rest: its grid built, and no menu, dialog or window of the program
+  // running its loop on top of it.
+  bool AtRest() const;
 
  private:
   void WMNCHitTest(TMessage& message) override;
   void Dispatch(TMessage& message) override;
-  // The window itself at rest: its grid built, and no menu, dialog or window of the program
-  // running its loop on top of it.
-  bool AtRest() const;
   // Imports a palette file through the Import Palette window, with its notices when it cannot.
   // `wholePalette`: with no square selected, every square takes the imported colours.
   void ImportPaletteFile(const std::string& path, bool wholePalette);
@@ -152,6 +156,8 @@ class TSDIAppForm : public TBorderlessForm {
   int TopColor = DefaultTopColor;
   int BottomColor = DefaultBottomColor;
   bool teamColorsChanged_ = false;
+  std::string LastSkinDir;
+  bool skinChosen_ = false;
   std::vector<TPaletteListener> paletteListeners_;
   void TellPaletteListeners(TPaletteChangeKind kind, const TPaletteState& before);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "editor/SDIMain.h"
+#include "palettefiles/SystemFiles.h"
+#include "shell/Unit2.h"
 
 TForm4* Form4 = nullptr;
 
@@ -12,14 +14,20 @@ const ChromeTable TeamChrome{"Team Colors", "PopupMenu1", "Close", "", 16, true}
 
 // The layout for each DpiMode: [0] normal, [1] large fonts.
 struct TeamLayout {
-  TRect Top, TopNumber, TopStrip, Bottom, BottomNumber, BottomStrip, SwitchBox, SwitchText;
+  TRect Top, TopNumber, TopStrip, Bottom, BottomNumber, BottomStrip, SwitchBox, SwitchText, SkinBox, SkinText,
+      SkinOpen;
 };
 const TeamLayout Layouts[2] = {
     {Bounds(43, 46, 80, 15), Bounds(263, 46, 36, 15), Bounds(42, 61, 258, 12), Bounds(43, 75, 80, 15),
-     Bounds(263, 75, 36, 15), Bounds(42, 90, 258, 12), Bounds(43, 389, 11, 11), Bounds(59, 387, 150, 15)},
+     Bounds(263, 75, 36, 15), Bounds(42, 90, 258, 12), Bounds(43, 389, 11, 11), Bounds(59, 387, 150, 15),
+     Bounds(216, 389, 11, 11), Bounds(232, 387, 26, 15), Bounds(260, 387, 40, 15)},
     {Bounds(43, 44, 90, 17), Bounds(255, 44, 44, 17), Bounds(42, 62, 258, 12), Bounds(43, 74, 90, 17),
-     Bounds(255, 74, 44, 17), Bounds(42, 92, 258, 12), Bounds(43, 389, 11, 11), Bounds(59, 386, 160, 17)},
+     Bounds(255, 74, 44, 17), Bounds(42, 92, 258, 12), Bounds(43, 389, 11, 11), Bounds(59, 386, 160, 17),
+     Bounds(222, 389, 11, 11), Bounds(238, 386, 22, 17), Bounds(262, 386, 38, 17)},
 };
+
+// Where a skin is shown: the grid's place, the gaps of the team rows' frame included.
+const TRect SkinArea{43, 109, 299, 380};
 
 TLabel* NewText(TForm* form, const std::string& name, const std::string& caption, TAlignment alignment) {
   auto* label = new TLabel(form);
@@ -123,6 +131,31 @@ TForm4::TForm4(TComponent* owner) : TBorderlessForm(owner, TeamChrome) {
   for (TControl* control : std::initializer_list<TControl*>{Shape1, Label6}) {
     control->OnClick = [this](TObject* sender) { Label6Click(sender); };
   }
+  Shape2 = new TShape(this);
+  Shape2->Name = "Shape2";
+  Shape2->Pen->Color = clWhite;
+  Shape2->Brush->Color = clBlack;
+  Shape2->SetParent(this);
+  Label7 = NewText(this, "Label7", "Skin", taLeftJustify);
+  for (TControl* control : std::initializer_list<TControl*>{Shape2, Label7}) {
+    control->OnClick = [this](TObject* sender) { Label7Click(sender); };
+  }
+  Label9 = NewText(this, "Label9", "", taRightJustify);
+  SetupLinkLabel(Label9, "Skin...", 12);
+  Label9->OnClick = [this](TObject* sender) { Label9Click(sender); };
+  Label9->OnMouseDown = [](TObject* sender, TMouseButton, TShiftState, int, int) { LinkPressed(sender); };
+  Label9->OnMouseUp = [](TObject* sender, TMouseButton, TShiftState, int, int) { LinkReleased(sender); };
+  SkinView1 = new TSkinView(this);
+  SkinView1->Name = "SkinView1";
+  SkinView1->Visible = false;
+  SkinView1->SetParent(this);
+
+  OpenDialog1 = new TOpenDialog(this);
+  OpenDialog1->Name = "OpenDialog1";
+  OpenDialog1->Title = "Open Skin";
+  OpenDialog1->Filter = "Skin bitmap (*.bmp)|*.bmp";
+  OpenDialog1->DefaultExt = "bmp";
+  OpenDialog1->Options = ofHideReadOnly | ofPathMustExist | ofFileMustExist;
 
   TeamStrip1->Position = SDIAppForm->GetTopColor();
   TeamStrip2->Position = SDIAppForm->GetBottomColor();
@@ -140,7 +173,7 @@ TForm4::TForm4(TComponent* owner) : TBorderlessForm(owner, TeamChrome) {
 }
 
 void TForm4::FormShow(TObject*) {
-  LoadHandCursor({Label8, Image6, Shape1, Label6});
+  LoadHandCursor({Label8, Image6, Shape1, Label6, Shape2, Label7, Label9});
   DpiMode = SDIAppForm->GetDpiMode();
   SizeWindow();
   PlaceChrome(&SDIAppForm->BackgroundPicture());
@@ -154,6 +187,9 @@ void TForm4::FormShow(TObject*) {
   Place(TeamStrip2, layout.BottomStrip);
   Place(Shape1, layout.SwitchBox);
   Place(Label6, layout.SwitchText);
+  Place(Shape2, layout.SkinBox);
+  Place(Label7, layout.SkinText);
+  Place(Label9, layout.SkinOpen);
   TPaletteGrid::PlaceTeamFrame(Shape256, Shape257, Shape258, Shape259, Shape260);
   if (!placed_) {
     // Beside the main window: on its right, or on its left where the screen has no room on the
@@ -172,6 +208,7 @@ void TForm4::FormShow(TObject*) {
   palette_ = SDIAppForm->CurrentPalette().Colors;
   Squares.Build(TPaletteGrid::MainLayout, [this](int i) { return Previewed(palette_, i); }, true);
   ShowPalette(palette_);
+  ShowView();
   FocusControl(TeamStrip1);
 }
 
@@ -181,6 +218,11 @@ void TForm4::FormKeyDown(TObject* sender, unsigned short& key, TShiftState shift
   if (key == 'T' && (shift & ssCtrl) && !(shift & (ssAlt | ssShift))) {
     Close();
     key = 0;
+    return;
+  }
+  if (key == 'O' && (shift & ssCtrl) && !(shift & (ssAlt | ssShift))) {
+    key = 0;
+    if (SDIAppForm->AtRest()) OpenSkin();
     return;
   }
   // The main window's keys (undo, redo) work from here too.
@@ -207,6 +249,55 @@ void TForm4::TeamStrip2Change(TObject*) {
 
 void TForm4::Label6Click(TObject*) { SetPlayerPicture(!playerPicture_); }
 
+// The switch shows the skin or the grid; with no skin open yet it opens one.
+void TForm4::Label7Click(TObject*) {
+  if (SkinView1->HasSkin()) {
+    SetSkinShown(!skinShown_);
+  } else {
+    OpenSkin();
+  }
+}
+
+void TForm4::Label9Click(TObject*) { OpenSkin(); }
+
+void TForm4::OpenSkin() {
+  OpenDialog1->InitialDir = SDIAppForm->GetLastSkinDir();
+  OpenDialog1->FileName.clear();
+  if (!OpenDialog1->Execute()) return;
+  SDIAppForm->SkinChosen(OpenDialog1->FileName);
+  std::FILE* file = SystemFileAccess().OpenForReading(OpenDialog1->FileName);
+  if (!file) {
+    ShowFileNotice(FileNotice::CannotOpen, DpiMode, this);
+    return;
+  }
+  auto skin = std::make_shared<SkinPixels>();
+  const SkinStatus status = ReadSkinPixels(file, *skin);
+  std::fclose(file);
+  if (status != SkinStatus::Ok) {
+    ShowFileNotice(status == SkinStatus::Refused ? FileNotice::Unsupported : FileNotice::CannotOpen, DpiMode, this);
+    return;
+  }
+  SkinView1->SetSkin(std::move(skin), SkinArea, PreviewedColours());
+  skinShown_ = false;  // shown anew below, the grid hidden once
+  SetSkinShown(true);
+}
+
+void TForm4::SetSkinShown(bool on) {
+  if (on && !SkinView1->HasSkin()) return;
+  if (on == skinShown_) return;
+  skinShown_ = on;
+  ShowView();
+}
+
+void TForm4::ShowView() {
+  Shape2->Brush->Color = skinShown_ ? LinkColor : clBlack;
+  SkinView1->Visible = skinShown_;
+  for (TShape* frame : {Shape256, Shape257, Shape258, Shape259, Shape260}) frame->Visible = !skinShown_;
+  if (Squares.Built()) {
+    for (TPaletteShape* square : Squares) square->Visible = !skinShown_;
+  }
+}
+
 void TForm4::SetPlayerPicture(bool on) {
   if (on == playerPicture_) return;
   playerPicture_ = on;
@@ -230,12 +321,20 @@ TColor TForm4::Previewed(const std::array<TColor, 256>& colours, int i) const {
   return TeamColour(colour, top ? TeamStrip1->Position : TeamStrip2->Position);
 }
 
+std::array<TColor, 256> TForm4::PreviewedColours() const {
+  std::array<TColor, 256> colours{};
+  for (int i = 0; i < 256; ++i) colours[static_cast<std::size_t>(i)] = Previewed(palette_, i);
+  return colours;
+}
+
 void TForm4::ShowPalette(const std::array<TColor, 256>& colours) {
   palette_ = colours;
   if (!Squares.Built()) return;
+  const std::array<TColor, 256> shown = PreviewedColours();
   for (int i = 0; i < 256; ++i) {
     TPaletteShape* square = Squares[i];
-    square->Brush->Color = Previewed(colours, i);
+    square->Brush->Color = shown[static_cast<std::size_t>(i)];
     square->Hint = ColorHint(square->Brush->Color);
   }
+  SkinView1->SetColours(shown);
 }

@@ -3,7 +3,11 @@
 // successors (52, 56, 108 and 124 bytes), with four-byte table entries, or the 12-byte one of
 // OS/2, with three-byte entries. Pixels are never decoded. A bitmap of more bits a pixel has
 // no colour table to take.
+//
+// The program writes the palette into a skin, an 8-bit bitmap (SkinBitmap.h), keeping its
+// pixels; a name that is not taken yet gets a new 16 x 16 skin of the 256 indices.
 #include "palettefiles/Formats.h"
+#include "palettefiles/SkinBitmap.h"
 
 namespace {
 
@@ -50,6 +54,11 @@ ReadStatus Read(ByteSource& in, PaletteEntry (&entries)[256]) {
     return ReadStatus::Ok;
 }
 
+bool Write(std::FILE* out, const PaletteColor (&colors)[256], std::FILE* existing, const std::string&) {
+    return existing ? WritePaletteIntoSkin(out, colors, existing) : WriteSwatchSkin(out, colors);
+}
+
 }  // namespace
 
-const PaletteFormatSpec BmpFormat{PaletteFormat::Bmp, "Bitmap (*.bmp)", "*.bmp", Detect, false, Read, nullptr, "", "bmp"};
+const PaletteFormatSpec BmpFormat{PaletteFormat::Bmp, "Bitmap (*.bmp)", "*.bmp", Detect, false, Read, Write,
+                                  "Skin bitmap (*.bmp)", "bmp"};

@@ -3,7 +3,7 @@
 // JASC text palette of old, a Photoshop color table, a GIMP palette, a Paint.NET palette, a
 // list of hex colours, the colour table of a Windows bitmap or of an indexed PNG image, and an
 // Adobe swatch exchange file. The program writes the RIFF and JASC palettes, the Photoshop
-// color table and the GIMP palette.
+// color table and the GIMP palette, and writes the palette into a skin bitmap.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
-// The two folders the program remembers between runs, and the maker's value it records at
-// each show, in the registry under the maker's key.
+// The folders the program remembers between runs (import, save and skin), the team colours,
+// and the maker's value it records at each show, in the registry under the maker's key.
 #include "shell/Settings.h"
 
 #include "editor/SDIMain.h"
@@ -30,6 +30,10 @@ void TSDIAppForm::LoadSettings() {
   };
   readSetting("TopColor", TopColor);
   readSetting("BottomColor", BottomColor);
+  try {
+    LastSkinDir = registry.ReadString("LastSkin");
+  } catch (const ERegistryException&) {
+  }
 }
 
 void TSDIAppForm::SaveSettings() {
@@ -50,8 +54,14 @@ void TSDIAppForm::SaveSettings() {
     LastSavedDir = FolderOf(SaveDialog1->FileName);
     store("LastSaved", LastSavedDir);
   }
+  if (skinChosen_) store("LastSkin", LastSkinDir);
   if (teamColorsChanged_) {
     store("TopColor", IntToStr(TopColor));
     store("BottomColor", IntToStr(BottomColor));
   }
+}
+
+void TSDIAppForm::SkinChosen(const std::string& fileName) {
+  LastSkinDir = FolderOf(fileName);
+  skinChosen_ = true;
 }

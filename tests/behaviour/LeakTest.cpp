@@ -45,6 +45,12 @@ TEST_F(ImportTest, ALongSessionLeavesNoSystemObjectBehind) {
   const std::string red = WriteRiff("red.pal");
   const std::string notes = Write("notes.pal", "not a palette");
   const std::string out = (dir / "out.pal").string();
+  // A 1 x 1 skin of index 170.
+  const std::string skin = Write("skin.bmp", std::string("BM\x3A\x04\0\0\0\0\0\0\x36\x04\0\0\x28\0\0\0\x01\0\0\0"
+                                                        "\x01\0\0\0\x01\0\x08\0",
+                                                        30) +
+                                                std::string(24 + 1024, '\0') + std::string("\xAA\0\0\0", 4));
+  ShownBox refused;
 
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
@@ -151,6 +157,16 @@ TEST_F(ImportTest, ALongSessionLeavesNoSystemObjectBehind) {
     RightClickSquare(170, "Sort");
     fake.MovePointer(*Form4, CentreOf(*Form4, *Form4->GetSquares()[170]));
     fake.PassTime(700);
+    fake.PaintAll();
+    // A skin opened and shown, a refused one, the grid shown again.
+    fake.QueueFileDialog(skin);
+    fake.Click(*Form4, CentreOf(*Form4, *Form4->Label9));
+    EXPECT_TRUE(Form4->SkinShown());
+    fake.PaintAll();
+    QueueMessageBox(refused);
+    fake.QueueFileDialog(notes);
+    ASSERT_TRUE(fake.TypeKey(*Form4, 'O', ssCtrl));
+    fake.Click(*Form4, CentreOf(*Form4, *Form4->Label7));
     fake.PaintAll();
     fake.Click(*Form4, CentreOf(*Form4, *Form4->Label8));
     EXPECT_FALSE(Form4->Visible);

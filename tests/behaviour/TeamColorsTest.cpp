@@ -2,56 +2,14 @@
 // preview; the player picture's convention; the preview following every change of the
 // palette; the strips with the pointer and the keys; the settings in the registry; the
 // window's chrome, layouts and place.
-#include "ImportFixture.h"
+#include "TeamColorsFixture.h"
 
 namespace {
-
-const char* const PaletteKey = "SOFTWARE\\Brindlewick\\Palette";
 
 struct RuleCase {
   TColor colour;
   int setting;
   TColor recoloured;
-};
-
-constexpr TColor Rgb(int r, int g, int b) { return TColor(r | g << 8 | b << 16); }
-
-class TeamColorsTest : public ImportTest {
- protected:
-  void OpenTeamColors() {
-    ASSERT_TRUE(fake.TypeKey(*main, 'T', ssCtrl));
-    ASSERT_NE(Form4, nullptr);
-    ASSERT_TRUE(Form4->Visible);
-  }
-  TPaletteShape* Preview(int i) const { return Form4->GetSquares()[i]; }
-  // The colour painted in the middle of preview square i.
-  TColor PreviewShows(int i) {
-    fake.PaintAll();
-    return fake.PixelAt(*Form4, Preview(i)->Left + 7, Preview(i)->Top + 7);
-  }
-  // What the preview must show for the working palette now, as the rule gives it.
-  TColor Expected(int i, int top, int bottom, bool playerPicture = false) const {
-    const TColor c = Sq(i)->Brush->Color;
-    if (i < 160 || i >= 224) return c;
-    const bool first = i < 192;
-    return TeamColour(c, first != playerPicture ? top : bottom);
-  }
-  void ExpectPreviewOfThePalette(int top, int bottom, bool playerPicture = false) {
-    fake.PaintAll();
-    for (int i = 0; i < 256; ++i) {
-      ASSERT_EQ(fake.PixelAt(*Form4, Preview(i)->Left + 7, Preview(i)->Top + 7), Expected(i, top, bottom, playerPicture))
-          << "preview square " << i;
-    }
-  }
-  // Gives working squares colours as a command would, telling the palette's listeners.
-  void Recolour(std::initializer_list<std::pair<int, TColor>> colours) {
-    const TPaletteState before = main->CurrentPalette();
-    for (const auto& [i, c] : colours) Sq(i)->Brush->Color = c;
-    main->PaletteChanged(before);
-  }
-  TPoint OnStrip(const TTeamStrip* strip, int setting) const {
-    return TPoint{Form4->Left + strip->Left + 1 + setting, Form4->Top + strip->Top + 5};
-  }
 };
 
 }  // namespace
@@ -320,6 +278,10 @@ TEST_P(TeamLayoutTest, TheWindowHasTheChromeItsLayoutAndItsPlace) {
   EXPECT_EQ(Form4->TeamStrip2->BoundsRect(), large ? Bounds(42, 92, 258, 12) : Bounds(42, 90, 258, 12));
   EXPECT_EQ(Form4->Label6->BoundsRect(), large ? Bounds(59, 386, 160, 17) : Bounds(59, 387, 150, 15));
   EXPECT_EQ(Form4->Shape1->BoundsRect(), Bounds(43, 389, 11, 11));
+  EXPECT_EQ(Form4->Shape2->BoundsRect(), large ? Bounds(222, 389, 11, 11) : Bounds(216, 389, 11, 11));
+  EXPECT_EQ(Form4->Label7->BoundsRect(), large ? Bounds(238, 386, 22, 17) : Bounds(232, 387, 26, 15));
+  EXPECT_EQ(Form4->Label9->BoundsRect(), large ? Bounds(262, 386, 38, 17) : Bounds(260, 387, 40, 15));
+  EXPECT_EQ(Form4->Label9->Caption(), "Skin...");
   for (int i : {0, 15, 160, 224, 255}) EXPECT_EQ(Preview(i)->BoundsRect(), Sq(i)->BoundsRect()) << i;
   EXPECT_EQ(Form4->Shape256->BoundsRect(), main->Shape256->BoundsRect());
   EXPECT_EQ(Form4->Shape260->BoundsRect(), main->Shape260->BoundsRect());

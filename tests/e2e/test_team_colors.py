@@ -5,7 +5,6 @@ recolours them (computed here independently, in 32-bit floating point) and
 every other square as it is; an undo of the import, typed in that window,
 shows in both windows at once."""
 
-import struct
 import unittest
 
 import mainwindow as mw
@@ -17,45 +16,8 @@ from palette_ui import BLACK, MAGENTA, WHITE, Grid, PaletteFolder, Tintmesh
 TOP, BOTTOM = 40, 200
 
 
-def f32(x):
-    """x rounded to 32-bit floating point, as every step of the engine's rule is."""
-    return struct.unpack("f", struct.pack("f", x))[0]
-
-
-def team_colour(rgb, setting):
-    r, g, b = rgb
-    hue = f32(f32(setting) * f32(f32(360.0) / f32(255.0)))
-    top = f32(f32(max(r, g, b)) / f32(255.0))
-    bottom = f32(f32(min(r, g, b)) / f32(255.0))
-    if top == 0:
-        return rgb
-    val = top
-    sat = f32(f32(top - bottom) / top)
-    m = f32(val * f32(1 - sat))
-    span = f32(val - m)
-    if hue <= 120:
-        blue = m
-        if hue < 60:
-            red, green = val, f32(m + f32(f32(hue * span) / f32(120 - hue)))
-        else:
-            green, red = val, f32(m + f32(f32(f32(120 - hue) * span) / hue))
-    elif hue <= 240:
-        red = m
-        if hue < 180:
-            green, blue = val, f32(m + f32(f32(f32(hue - 120) * span) / f32(240 - hue)))
-        else:
-            blue, green = val, f32(m + f32(f32(f32(240 - hue) * span) / f32(hue - 120)))
-    else:
-        green = m
-        if hue < 300:
-            blue, red = val, f32(m + f32(f32(f32(hue - 240) * span) / f32(360 - hue)))
-        else:
-            red, blue = val, f32(m + f32(f32(f32(360 - hue) * span) / f32(hue - 240)))
-    return tuple(int(f32(c * 255)) for c in (red, green, blue))
-
-
 def previewed(colours):
-    return [team_colour(c, TOP if i < 192 else BOTTOM) if 160 <= i < 224 else c for i, c in enumerate(colours)]
+    return ui.previewed(colours, TOP, BOTTOM)
 
 
 class TeamColorsTest(unittest.TestCase):

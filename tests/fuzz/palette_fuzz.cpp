@@ -7,6 +7,11 @@
 // With FUZZ_FORMAT set to a format's extension (pal for RIFF, jasc, act, gpl, txt, hex, bmp,
 // png, ase) every input goes straight to that format's reader, past its detector, so that the
 // fuzzer reaches deep into one reader without first having to find its signature.
+//
+// Every input also goes through the skin's pixel decoder and the writing of a palette into a
+// skin (FUZZ_FORMAT=skin: through them alone). Their promises: a decoded skin is at most 4096
+// pixels a side and holds an index for each pixel; a file that decodes can be written into;
+// what is written decodes to the same pixels and its colour table reads as the palette.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +19,7 @@
 #include <vector>
 
 #include "palettefiles/Formats.h"
+#include "palettefiles/SkinBitmap.h"
 
 namespace {
 
@@ -24,14 +30,65 @@ bool Same(const PaletteEntry& a, const PaletteEntry& b) {
 }
 
 const PaletteFormatSpec* only = nullptr;
+bool skinOnly = false;
 
 std::FILE* Open(std::vector<char>& bytes, std::size_t size) { return fmemopen(bytes.data(), size, "rb"); }
+
+PaletteColor Written(int i) { return PaletteColor(i * 0x010203 + 0x400000) & 0xFFFFFF; }
+
+void FuzzSkin(std::vector<char>& bytes, std::size_t size) {
+    std::FILE* stream = Open(bytes, size);
+    if (!stream) return;
+    SkinPixels pixels;
+    const SkinStatus decoded = ReadSkinPixels(stream, pixels);
+    std::fclose(stream);
+    if (decoded == SkinStatus::ReadError) __builtin_trap();
+    if (decoded == SkinStatus::Ok &&
+        (pixels.Width < 1 || pixels.Height < 1 || pixels.Width > kMaxSkinSide || pixels.Height > kMaxSkinSide ||
+         pixels.Indices.size() != std::size_t(pixels.Width) * std::size_t(pixels.Height))) {
+        __builtin_trap();
+    }
+
+    PaletteColor colors[256];
+    for (int i = 0; i < 256; ++i) colors[i] = Written(i);
+    char* out = nullptr;
+    std::size_t outSize = 0;
+    std::FILE* sink = open_memstream(&out, &outSize);
+    std::FILE* existing = Open(bytes, size);
+    if (!sink || !existing) __builtin_trap();
+    const bool written = WritePaletteIntoSkin(sink, colors, existing);
+    std::fclose(existing);
+    std::fclose(sink);
+    if (decoded == SkinStatus::Ok && !written) __builtin_trap();
+    if (written) {
+        std::vector<char> result(out, out + outSize);
+        result.push_back(0);
+        std::FILE* again = Open(result, outSize);
+        SkinPixels after;
+        if (!again) __builtin_trap();
+        const SkinStatus redecoded = ReadSkinPixels(again, after);
+        std::fclose(again);
+        if (redecoded != decoded) __builtin_trap();
+        if (decoded == SkinStatus::Ok && after.Indices != pixels.Indices) __builtin_trap();
+        std::FILE* table = Open(result, outSize);
+        PaletteEntry entries[256];
+        if (!table || ReadPaletteStream(table, entries) != FileResult::Ok) __builtin_trap();
+        std::fclose(table);
+        for (int i = 0; i < 256; ++i)
+            if (EntryToColor(entries[i]) != colors[i]) __builtin_trap();
+    }
+    std::free(out);
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const char* name = std::getenv("FUZZ_FORMAT");
     if (!name || !*name) return 0;
+    if (std::strcmp(name, "skin") == 0) {
+        skinOnly = true;
+        return 0;
+    }
     for (const PaletteFormatSpec* spec : PaletteFormats()) {
         const bool jasc = std::strcmp(name, "jasc") == 0;
         if ((jasc && spec->Id == PaletteFormat::Jasc) || (!jasc && spec->Id != PaletteFormat::Jasc &&
@@ -49,6 +106,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<char> bytes(data, data + size);
     bytes.push_back(0);  // a buffer even for an empty input; not part of the stream
+
+    FuzzSkin(bytes, size);
+    if (skinOnly) return 0;
 
     if (only) {
         std::FILE* stream = Open(bytes, size);

@@ -439,7 +439,7 @@ TEST(FormatTable, GivesTheDialogsFiltersAndTheSavedFormat) {
               "Bitmap (*.bmp)|*.bmp|PNG image (*.png)|*.png|All files (*.*)|*.*");
     EXPECT_EQ(SaveFilter(),
               "Palette (*.pal)|*.pal|JASC palette (*.pal)|*.pal|Photoshop color table (*.act)|*.act|"
-              "GIMP palette (*.gpl)|*.gpl");
+              "GIMP palette (*.gpl)|*.gpl|Skin bitmap (*.bmp)|*.bmp");
     const struct {
         const char* name;
         int type;
@@ -449,7 +449,8 @@ TEST(FormatTable, GivesTheDialogsFiltersAndTheSavedFormat) {
         {"C:\\skins\\red.pal", 3, PaletteFormat::Act},    {"C:\\skins\\red", 4, PaletteFormat::Gpl},
         {"C:\\skins\\red.ACT", 1, PaletteFormat::Act},    {"C:\\skins\\red.gpl", 2, PaletteFormat::Gpl},
         {"C:\\skins.v2\\red", 2, PaletteFormat::Jasc},    {"C:\\skins\\red.txt", 3, PaletteFormat::Act},
-        {"C:\\skins\\red.pal", 9, PaletteFormat::Riff},
+        {"C:\\skins\\red.pal", 9, PaletteFormat::Riff},  {"C:\\skins\\red", 5, PaletteFormat::Bmp},
+        {"C:\\skins\\red.Bmp", 1, PaletteFormat::Bmp},    {"C:\\skins\\red.pal", 5, PaletteFormat::Bmp},
     };
     for (const auto& s : saves) {
         EXPECT_EQ(SaveFormatFor(s.name, s.type), s.format) << s.name << " as type " << s.type;
