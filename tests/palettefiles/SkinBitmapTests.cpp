@@ -13,6 +13,13 @@ namespace {
 
 const fs::path kWild = WILD_PALETTE_DIR;
 
+// A test name made of a case's description: its letters and digits, the rest as '_', up to a dot.
+std::string CaseName(const char* description) {
+    std::string name;
+    for (const char* p = description; *p && *p != '.'; ++p) name += std::isalnum(std::uint8_t(*p)) ? *p : '_';
+    return name;
+}
+
 std::uint32_t Le32(const std::string& bytes, std::size_t at) {
     std::uint32_t value = 0;
     for (int i = 3; i >= 0; --i) value = value << 8 | std::uint8_t(bytes[at + std::size_t(i)]);
@@ -132,11 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WildSkin{"bmp8-imagemagick.bmp", 256, Colours256}, WildSkin{"bmp8-rle-imagemagick.bmp", 256, Colours256},
                       WildSkin{"bmp8-topdown.bmp", 256, Colours256}, WildSkin{"bmp8-v5-imagemagick.bmp", 256, Colours256},
                       WildSkin{"bmp8-16-pillow.bmp", 16, Colours16}, WildSkin{"bmp8-2-pillow.bmp", 2, Colours2}),
-    [](const ::testing::TestParamInfo<WildSkin>& info) {
-        std::string name;
-        for (const char* p = info.param.File; *p && *p != '.'; ++p) name += std::isalnum(std::uint8_t(*p)) ? *p : '_';
-        return name;
-    });
+    [](const ::testing::TestParamInfo<WildSkin>& info) { return CaseName(info.param.File); });
 
 // ---------------------------------------------------------------------------------------------
 // Skins made here
@@ -257,11 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
                        return b;
                    }(), SkinStatus::Refused, {}},
         DecodeCase{"cut inside the info header", Bitmap(4, 2, 0, 16, "").substr(0, 30), SkinStatus::Refused, {}}),
-    [](const ::testing::TestParamInfo<DecodeCase>& info) {
-        std::string name;
-        for (const char* p = info.param.Name; *p; ++p) name += std::isalnum(std::uint8_t(*p)) ? *p : '_';
-        return name;
-    });
+    [](const ::testing::TestParamInfo<DecodeCase>& info) { return CaseName(info.param.Name); });
 
 // A 4096 x 4096 skin in RLE8 from a few bytes: the largest picture there is, decoded whole.
 TEST(SkinDecode, TheLargestSkinDecodes) {
@@ -368,8 +367,4 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"table cut short", [] { return Wild("bmp8-16-pillow.bmp").substr(0, 80); }},
                       RefusedCase{"a RIFF palette", [] { return ReadBytes(kWild / "DB16.pal"); }},
                       RefusedCase{"empty", [] { return std::string(); }}),
-    [](const ::testing::TestParamInfo<RefusedCase>& info) {
-        std::string name;
-        for (const char* p = info.param.Name; *p; ++p) name += std::isalnum(std::uint8_t(*p)) ? *p : '_';
-        return name;
-    });
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return CaseName(info.param.Name); });

@@ -83,39 +83,38 @@ int Win32System::PlatformId() {
   return platformId_;
 }
 
-bool Win32System::ShellOpen(const ShellExecuteRequest& request) {
-  if (UnicodeSystem()) {
-    using ExecuteW = BOOL(WINAPI*)(SHELLEXECUTEINFOW*);
-    static const auto execute = SystemFunction<ExecuteW>("shell32.dll", "ShellExecuteExW");
-    if (execute) {
-      const WideText verb = Wide(request.Verb), file = Wide(request.File);
-      const WideText parameters = Wide(request.Parameters), directory = Wide(request.Directory);
-      SHELLEXECUTEINFOW info;
-      ZeroMemory(&info, sizeof(info));
-      info.cbSize = sizeof(info);
-      info.fMask = request.Mask;
-      info.hwnd = H(request.Owner);
-      info.lpVerb = verb.data();
-      info.lpFile = file.data();
-      info.lpParameters = parameters.data();
-      info.lpDirectory = directory.data();
-      info.nShow = request.Show;
-      return execute(&info) != FALSE;
-    }
-  }
-  const std::string verb = ToAnsi(request.Verb), file = ToAnsi(request.File);
-  const std::string parameters = ToAnsi(request.Parameters), directory = ToAnsi(request.Directory);
-  SHELLEXECUTEINFOA info;
+namespace {
+
+const char* Chars(const std::string& text) { return text.c_str(); }
+const wchar_t* Chars(const WideText& text) { return text.data(); }
+
+// The launch with the single-byte or the wide-character structure, the texts as it takes them.
+template <class Info, class Text, class Execute>
+bool Launch(const ShellExecuteRequest& request, Text (*convert)(const std::string&), Execute execute) {
+  const Text verb = convert(request.Verb), file = convert(request.File);
+  const Text parameters = convert(request.Parameters), directory = convert(request.Directory);
+  Info info;
   ZeroMemory(&info, sizeof(info));
   info.cbSize = sizeof(info);
   info.fMask = request.Mask;
   info.hwnd = H(request.Owner);
-  info.lpVerb = verb.c_str();
-  info.lpFile = file.c_str();
-  info.lpParameters = parameters.c_str();
-  info.lpDirectory = directory.c_str();
+  info.lpVerb = Chars(verb);
+  info.lpFile = Chars(file);
+  info.lpParameters = Chars(parameters);
+  info.lpDirectory = Chars(directory);
   info.nShow = request.Show;
-  return ShellExecuteExA(&info) != FALSE;
+  return execute(&info) != FALSE;
+}
+
+}  // namespace
+
+bool Win32System::ShellOpen(const ShellExecuteRequest& request) {
+  if (UnicodeSystem()) {
+    using ExecuteW = BOOL(WINAPI*)(SHELLEXECUTEINFOW*);
+    static const auto execute = SystemFunction<ExecuteW>("shell32.dll", "ShellExecuteExW");
+    if (execute) return Launch<SHELLEXECUTEINFOW>(request, Wide, execute);
+  }
+  return Launch<SHELLEXECUTEINFOA>(request, ToAnsi, ShellExecuteExA);
 }
 
 void Win32System::ShowSystemMessageBox(WindowId owner, const std::string& caption, const std::string& text) {
