@@ -48,5 +48,5 @@ bool Write(std::FILE* out, const PaletteColor (&colors)[256], std::FILE*, const 
 
 }  // namespace
 
-const PaletteFormatSpec ActFormat{PaletteFormat::Act, "Photoshop color table (*.act)", "*.act", Detect, true, Read, Write,
+const PaletteFormatInfo ActFormat{PaletteFormat::Act, "Photoshop color table (*.act)", "*.act", Detect, true, Read, Write,
                                   "Photoshop color table (*.act)", "act"};

@@ -105,5 +105,5 @@ ReadStatus Read(ByteSource& in, PaletteEntry (&entries)[256]) {
 
 }  // namespace
 
-const PaletteFormatSpec AseFormat{PaletteFormat::Ase, "Adobe swatch exchange (*.ase)", "*.ase", Detect, false, Read,
+const PaletteFormatInfo AseFormat{PaletteFormat::Ase, "Adobe swatch exchange (*.ase)", "*.ase", Detect, false, Read,
                                   nullptr, "", "ase"};

@@ -60,5 +60,5 @@ bool Write(std::FILE* out, const PaletteColor (&colors)[256], std::FILE* existin
 
 }  // namespace
 
-const PaletteFormatSpec BmpFormat{PaletteFormat::Bmp, "Bitmap (*.bmp)", "*.bmp", Detect, false, Read, Write,
+const PaletteFormatInfo BmpFormat{PaletteFormat::Bmp, "Bitmap (*.bmp)", "*.bmp", Detect, false, Read, Write,
                                   "Skin bitmap (*.bmp)", "bmp"};

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-const std::vector<const PaletteFormatSpec*>& PaletteFormats() {
-    static const std::vector<const PaletteFormatSpec*> formats = {
+const std::vector<const PaletteFormatInfo*>& PaletteFormats() {
+    static const std::vector<const PaletteFormatInfo*> formats = {
         &RiffFormat,    &JascFormat, &ActFormat, &GplFormat, &PaintNetFormat,
         &HexListFormat, &AseFormat,  &BmpFormat, &PngFormat,
     };
     return formats;
 }
 
-const PaletteFormatSpec& SpecOf(PaletteFormat format) {
-    for (const PaletteFormatSpec* spec : PaletteFormats()) {
-        if (spec->Id == format) return *spec;
+const PaletteFormatInfo& FormatInfoOf(PaletteFormat format) {
+    for (const PaletteFormatInfo* info : PaletteFormats()) {
+        if (info->Id == format) return *info;
     }
     return RiffFormat;
 }
@@ -22,11 +22,11 @@ DetectedRead DetectAndRead(ByteSource& in, PaletteEntry (&entries)[256]) {
     const FileHead head = in.Head();
     // Formats with a signature or first lines of their own first, then the ones known by size.
     for (const bool last : {false, true}) {
-        for (const PaletteFormatSpec* spec : PaletteFormats()) {
-            if (spec->DetectLast != last || !spec->Detect(head)) continue;
-            result.Format = spec;
+        for (const PaletteFormatInfo* info : PaletteFormats()) {
+            if (info->DetectLast != last || !info->Detect(head)) continue;
+            result.Format = info;
             std::fill(std::begin(entries), std::end(entries), PaletteEntry{0, 0, 0, 0});
-            result.Status = spec->Read(in, entries);
+            result.Status = info->Read(in, entries);
             return result;
         }
     }

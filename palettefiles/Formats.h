@@ -11,7 +11,7 @@
 #include "palettefiles/FormatSupport.h"
 #include "palettefiles/PaletteFile.h"
 
-struct PaletteFormatSpec {
+struct PaletteFormatInfo {
     PaletteFormat Id;
     // The import dialog's filter entry ("Photoshop color table (*.act)" and "*.act"); empty
     // for the two formats of the "Palette (*.pal)" entry that leads the list.
@@ -34,24 +34,24 @@ struct PaletteFormatSpec {
     const char* Extension;
 };
 
-extern const PaletteFormatSpec RiffFormat;
-extern const PaletteFormatSpec JascFormat;
-extern const PaletteFormatSpec ActFormat;
-extern const PaletteFormatSpec GplFormat;
-extern const PaletteFormatSpec PaintNetFormat;
-extern const PaletteFormatSpec HexListFormat;
-extern const PaletteFormatSpec BmpFormat;
-extern const PaletteFormatSpec PngFormat;
-extern const PaletteFormatSpec AseFormat;
+extern const PaletteFormatInfo RiffFormat;
+extern const PaletteFormatInfo JascFormat;
+extern const PaletteFormatInfo ActFormat;
+extern const PaletteFormatInfo GplFormat;
+extern const PaletteFormatInfo PaintNetFormat;
+extern const PaletteFormatInfo HexListFormat;
+extern const PaletteFormatInfo BmpFormat;
+extern const PaletteFormatInfo PngFormat;
+extern const PaletteFormatInfo AseFormat;
 
 // Every format, in the order the dialogs list them.
-const std::vector<const PaletteFormatSpec*>& PaletteFormats();
-const PaletteFormatSpec& SpecOf(PaletteFormat format);
+const std::vector<const PaletteFormatInfo*>& PaletteFormats();
+const PaletteFormatInfo& FormatInfoOf(PaletteFormat format);
 
 // Reads a file whose head is in `in` as the first format that claims it. Unknown: no format
 // claims it; the other outcomes are the reader's.
 struct DetectedRead {
-    const PaletteFormatSpec* Format = nullptr;
+    const PaletteFormatInfo* Format = nullptr;
     ReadStatus Status = ReadStatus::Refused;
 };
 DetectedRead DetectAndRead(ByteSource& in, PaletteEntry (&entries)[256]);

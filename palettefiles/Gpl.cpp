@@ -77,5 +77,5 @@ bool Write(std::FILE* out, const PaletteColor (&colors)[256], std::FILE*, const 
 
 }  // namespace
 
-const PaletteFormatSpec GplFormat{PaletteFormat::Gpl, "GIMP palette (*.gpl)", "*.gpl", Detect, false, Read, Write,
+const PaletteFormatInfo GplFormat{PaletteFormat::Gpl, "GIMP palette (*.gpl)", "*.gpl", Detect, false, Read, Write,
                                   "GIMP palette (*.gpl)", "gpl"};

@@ -30,5 +30,5 @@ ReadStatus Read(ByteSource& in, PaletteEntry (&entries)[256]) {
 
 }  // namespace
 
-const PaletteFormatSpec HexListFormat{PaletteFormat::HexList, "Hex palette (*.hex)", "*.hex", Detect, false, Read, nullptr,
+const PaletteFormatInfo HexListFormat{PaletteFormat::HexList, "Hex palette (*.hex)", "*.hex", Detect, false, Read, nullptr,
                                       "", "hex"};

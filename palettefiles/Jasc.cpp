@@ -157,4 +157,4 @@ bool Write(std::FILE* out, const PaletteColor (&colors)[256], std::FILE*, const 
 
 }  // namespace
 
-const PaletteFormatSpec JascFormat{PaletteFormat::Jasc, "", "", Detect, false, Read, Write, "JASC palette (*.pal)", "pal"};
+const PaletteFormatInfo JascFormat{PaletteFormat::Jasc, "", "", Detect, false, Read, Write, "JASC palette (*.pal)", "pal"};

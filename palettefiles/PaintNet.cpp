@@ -27,5 +27,5 @@ ReadStatus Read(ByteSource& in, PaletteEntry (&entries)[256]) {
 
 }  // namespace
 
-const PaletteFormatSpec PaintNetFormat{PaletteFormat::PaintNet, "Paint.NET palette (*.txt)", "*.txt", Detect, false, Read,
+const PaletteFormatInfo PaintNetFormat{PaletteFormat::PaintNet, "Paint.NET palette (*.txt)", "*.txt", Detect, false, Read,
                                        nullptr, "", "txt"};

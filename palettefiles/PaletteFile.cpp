@@ -9,10 +9,10 @@
 namespace {
 
 // The formats the program writes, in the save dialog's order.
-std::vector<const PaletteFormatSpec*> WrittenFormats() {
-    std::vector<const PaletteFormatSpec*> written;
-    for (const PaletteFormatSpec* spec : PaletteFormats()) {
-        if (spec->Write) written.push_back(spec);
+std::vector<const PaletteFormatInfo*> WrittenFormats() {
+    std::vector<const PaletteFormatInfo*> written;
+    for (const PaletteFormatInfo* info : PaletteFormats()) {
+        if (info->Write) written.push_back(info);
     }
     return written;
 }
@@ -94,11 +94,11 @@ ReplaceOutcome ReplaceByRename(const std::string& from, const std::string& to) {
 
 FileResult WritePaletteFile(const std::string& fileName, const PaletteColor (&colors)[256], PaletteFormat format,
                             FileAccess& files) {
-    const PaletteFormatSpec& spec = SpecOf(format);
-    if (!spec.Write) return FileResult::WriteFailed;
+    const PaletteFormatInfo& info = FormatInfoOf(format);
+    if (!info.Write) return FileResult::WriteFailed;
     return SaveFile(
         fileName,
-        [&](std::FILE* out, std::FILE* existing) { return spec.Write(out, colors, existing, fileName); }, files);
+        [&](std::FILE* out, std::FILE* existing) { return info.Write(out, colors, existing, fileName); }, files);
 }
 
 FileResult WritePaletteFile(const std::string& fileName, const PaletteColor (&colors)[256], FileAccess& files) {
@@ -131,23 +131,23 @@ FileResult WritePaletteFile(const std::string& fileName, const PaletteColor (&co
 
 std::string ImportFilter() {
     std::string filter = "Palette (*.pal)|*.pal";
-    for (const PaletteFormatSpec* spec : PaletteFormats()) {
-        if (*spec->FilterText) filter += std::string("|") + spec->FilterText + "|" + spec->FilterMask;
+    for (const PaletteFormatInfo* info : PaletteFormats()) {
+        if (*info->FilterText) filter += std::string("|") + info->FilterText + "|" + info->FilterMask;
     }
     return filter + "|All files (*.*)|*.*";
 }
 
 std::string SaveFilter() {
     std::string filter;
-    for (const PaletteFormatSpec* spec : WrittenFormats()) {
+    for (const PaletteFormatInfo* info : WrittenFormats()) {
         if (!filter.empty()) filter += "|";
-        filter += std::string(spec->SaveText) + "|*." + spec->Extension;
+        filter += std::string(info->SaveText) + "|*." + info->Extension;
     }
     return filter;
 }
 
 PaletteFormat SaveTypeFormat(int index) {
-    const std::vector<const PaletteFormatSpec*> written = WrittenFormats();
+    const std::vector<const PaletteFormatInfo*> written = WrittenFormats();
     if (index < 1 || index > int(written.size())) return PaletteFormat::Riff;
     return written[std::size_t(index - 1)]->Id;
 }
@@ -155,10 +155,10 @@ PaletteFormat SaveTypeFormat(int index) {
 int ImportFilterIndexFor(const std::string& fileName) {
     const std::string extension = ExtensionOf(fileName);
     int index = 1;  // "Palette (*.pal)"
-    for (const PaletteFormatSpec* spec : PaletteFormats()) {
-        if (!*spec->FilterText) continue;
+    for (const PaletteFormatInfo* info : PaletteFormats()) {
+        if (!*info->FilterText) continue;
         ++index;
-        if (std::string(spec->FilterMask) == "*." + extension) return index;
+        if (std::string(info->FilterMask) == "*." + extension) return index;
     }
     return 1;
 }
@@ -166,8 +166,8 @@ int ImportFilterIndexFor(const std::string& fileName) {
 PaletteFormat SaveFormatFor(const std::string& fileName, int saveTypeIndex) {
     const std::string extension = ExtensionOf(fileName);
     if (extension != "pal") {
-        for (const PaletteFormatSpec* spec : WrittenFormats()) {
-            if (extension == spec->Extension) return spec->Id;
+        for (const PaletteFormatInfo* info : WrittenFormats()) {
+            if (extension == info->Extension) return info->Id;
         }
     }
     return SaveTypeFormat(saveTypeIndex);

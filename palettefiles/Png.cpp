@@ -47,4 +47,4 @@ ReadStatus Read(ByteSource& in, PaletteEntry (&entries)[256]) {
 
 }  // namespace
 
-const PaletteFormatSpec PngFormat{PaletteFormat::Png, "PNG image (*.png)", "*.png", Detect, false, Read, nullptr, "", "png"};
+const PaletteFormatInfo PngFormat{PaletteFormat::Png, "PNG image (*.png)", "*.png", Detect, false, Read, nullptr, "", "png"};

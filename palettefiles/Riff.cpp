@@ -58,4 +58,4 @@ bool WritePaletteStream(std::FILE* stream, const PaletteColor (&colors)[256]) {
     return std::fwrite(bytes, 1, sizeof bytes, stream) == sizeof bytes && std::fflush(stream) == 0;
 }
 
-const PaletteFormatSpec RiffFormat{PaletteFormat::Riff, "", "", Detect, false, Read, Write, "Palette (*.pal)", "pal"};
+const PaletteFormatInfo RiffFormat{PaletteFormat::Riff, "", "", Detect, false, Read, Write, "Palette (*.pal)", "pal"};

@@ -29,7 +29,7 @@ bool Same(const PaletteEntry& a, const PaletteEntry& b) {
     return a.Red == b.Red && a.Green == b.Green && a.Blue == b.Blue && a.Flags == b.Flags;
 }
 
-const PaletteFormatSpec* only = nullptr;
+const PaletteFormatInfo* only = nullptr;
 bool skinOnly = false;
 
 std::FILE* Open(std::vector<char>& bytes, std::size_t size) { return fmemopen(bytes.data(), size, "rb"); }
@@ -89,11 +89,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         skinOnly = true;
         return 0;
     }
-    for (const PaletteFormatSpec* spec : PaletteFormats()) {
+    for (const PaletteFormatInfo* info : PaletteFormats()) {
         const bool jasc = std::strcmp(name, "jasc") == 0;
-        if ((jasc && spec->Id == PaletteFormat::Jasc) || (!jasc && spec->Id != PaletteFormat::Jasc &&
-                                                          std::strcmp(name, spec->Extension) == 0)) {
-            only = spec;
+        if ((jasc && info->Id == PaletteFormat::Jasc) || (!jasc && info->Id != PaletteFormat::Jasc &&
+                                                          std::strcmp(name, info->Extension) == 0)) {
+            only = info;
         }
     }
     if (!only) {
