@@ -21,15 +21,8 @@ cxx="${FUZZ_CXX:-clang++}"
 kept="$root/tests/fuzz/corpus${format:+-$format}"
 
 mkdir -p "$corpus"
-sources=()
-for source in "$root"/palettefiles/*.cpp; do
-  case "$(basename "$source")" in
-    OpenPal.cpp|FileCommands.cpp|SystemFiles.cpp) ;;  # the program's, not the formats'
-    *) sources+=("$source") ;;
-  esac
-done
 "$cxx" -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-    -I"$root" "$root/tests/fuzz/palette_fuzz.cpp" "${sources[@]}" -o "$out/palette_fuzz"
+    -I"$root" "$root/tests/fuzz/palette_fuzz.cpp" "$root"/palettefiles/*.cpp -o "$out/palette_fuzz"
 
 rm -rf "$out/seeds"
 mkdir -p "$out/seeds"

@@ -4,7 +4,7 @@
 #include "editor/TeamColors.h"
 #include "help/About.h"
 #include "help/Help.h"
-#include "palettefiles/OpenPal.h"
+#include "editor/OpenPal.h"
 #include "shell/Unit2.h"
 
 void CreateTintmeshWindows() {

@@ -13,7 +13,7 @@
 #include "editor/TeamColors.h"
 #include "help/About.h"
 #include "help/Help.h"
-#include "palettefiles/OpenPal.h"
+#include "editor/OpenPal.h"
 #include "shell/Chrome.h"
 #include "shell/Tintmesh.h"
 #include "shell/Unit2.h"

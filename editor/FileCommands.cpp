@@ -1,10 +1,10 @@
 // The main window's two file commands: import colours from a palette file, save the palette.
 #include "editor/SDIMain.h"
 #include "help/About.h"
-#include "palettefiles/OpenPal.h"
+#include "editor/OpenPal.h"
 #include "palettefiles/FilePaths.h"
 #include "palettefiles/PaletteFile.h"
-#include "palettefiles/SystemFiles.h"
+#include "shell/SystemFiles.h"
 #include "shell/Unit2.h"
 
 void TSDIAppForm::OpenPalette1Click(TObject*) {

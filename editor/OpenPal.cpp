@@ -1,9 +1,9 @@
-#include "palettefiles/OpenPal.h"
+#include "editor/OpenPal.h"
 
 #include <algorithm>
 
 #include "editor/SDIMain.h"
-#include "palettefiles/SystemFiles.h"
+#include "shell/SystemFiles.h"
 #include "shell/Chrome.h"
 #include "toolkit/HitTestPass.h"
 
