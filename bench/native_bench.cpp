@@ -4,6 +4,7 @@
 // there is), uncompressed and in RLE8, opened in the Team Colors window from the file (in the
 // system's file cache) and painted. Prints the median of several batches for each.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -13,7 +14,7 @@
 
 #include "editor/SDIMain.h"
 #include "editor/TeamColors.h"
-#include "shell/Tintmesh.h"
+#include "shell/startup/Tintmesh.h"
 #include "toolkit/fake/FakeSystem.h"
 
 namespace {
@@ -100,7 +101,9 @@ int main(int argc, char** argv) {
     // Select All and Sort of all 256 squares, then the repaint.
     std::vector<double> sort;
     for (int batch = 0; batch < 15; ++batch) {
-      for (int i = 0; i < 256; ++i) squares[i]->Brush->Color = Scrambled(i);
+      std::array<PaletteColor, 256> scrambled{};
+      for (int i = 0; i < 256; ++i) scrambled[i] = Scrambled(i);
+      main->Palette().Load(scrambled);
       fake.PaintAll();
       fake.ClearInvalidations();
       const auto start = Clock::now();
@@ -126,13 +129,13 @@ int main(int argc, char** argv) {
       for (int batch = 0; batch < 9; ++batch) {
         fake.QueueFileDialog(file);
         const auto start = Clock::now();
-        Form4->OpenSkin();
+        TeamColorsForm->OpenSkin();
         fake.PaintAll();
         skin.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         fake.ClearInvalidations();
         fake.ClearSent();
       }
-      if (!Form4->SkinShown()) std::printf("the skin was not shown\n");
+      if (!TeamColorsForm->SkinShown()) std::printf("the skin was not shown\n");
       std::remove(file.c_str());
       std::printf("4096 x 4096 skin%s opened + painted: %6.1f ms (median of %zu; goal under 100 ms)\n",
                   rle ? ", RLE8," : "", Median(skin), skin.size());

@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-#include "editor/SDIMain.h"
 #include "shell/SystemFiles.h"
-#include "shell/Chrome.h"
-#include "toolkit/HitTestPass.h"
 
 TForm1* Form1 = nullptr;
 
@@ -28,7 +25,8 @@ TMenuItem* AddItem(TComponent* owner, TPopupMenu* menu, const std::string& name,
 
 }  // namespace
 
-TForm1::TForm1(TComponent* owner) : TBorderlessForm(owner, ImportChrome) {
+TForm1::TForm1(TComponent* owner, const TDisplayProbe& display, const TPicture& background, TPaletteModel& into)
+    : TBorderlessForm(owner, ImportChrome), display_(display), background_(background), into_(into) {
   Name = "Form1";
   Caption = "Import Palette";
 
@@ -72,18 +70,15 @@ TForm1::TForm1(TComponent* owner) : TBorderlessForm(owner, ImportChrome) {
   Memo1->Name = "Memo1";
   Memo1->Visible = false;
 
-  Timer1 = new TTimer(this);
-  Timer1->Name = "Timer1";
-  Timer1->Enabled = false;
-  Timer1->Interval = 200;
-  Timer1->OnTimer = [this](TObject* s) { Timer1Timer(s); };
-
   PopupMenu400 = new TPopupMenu(this);
   PopupMenu400->Name = "PopupMenu400";
   SelectAll1 = AddItem(this, PopupMenu400, "SelectAll1", "Select All");
   SelectAll1->OnClick = [this](TObject* s) { SelectAll1Click(s); };
   ClearAllSelections1 = AddItem(this, PopupMenu400, "ClearAllSelections1", "Clear All Selections");
   ClearAllSelections1->OnClick = [this](TObject* s) { ClearAllSelections1Click(s); };
+  // The same pointer rules as the main window's, with no menu rule: a right press on a square
+  // opens the selection menu.
+  Timer1 = Squares.TakePointer(PopupMenu400);
 
   OnShow = [this](TObject* s) { FormShow(s); };
   OnClose = [this](TObject* s, TCloseAction& action) { FormClose(s, action); };
@@ -105,9 +100,9 @@ void TForm1::ShowModalInto(bool wholePalette) {
 void TForm1::FormShow(TObject*) {
   MergeIndex = 0;
   LoadHandCursor({Label5, Label3, Label8, Image6});
-  DpiMode = SDIAppForm->GetDpiMode();
+  DpiMode = display_.GetDpiMode();
   SizeWindow();
-  PlaceChrome(&SDIAppForm->BackgroundPicture());
+  PlaceChrome(&background_);
   Label3->SetBounds(190, 371, 51, 15);
   Label5->SetBounds(110, 371, 31, 15);
   PlaceTitleRow(DpiMode);
@@ -117,17 +112,15 @@ void TForm1::FormShow(TObject*) {
     Label2->SetBounds(36, 52, 264, 47);
   }
   // The colours were read from the chosen file just before the show (ReadImportedPalette).
-  Squares.Build(TPaletteGrid::ImportLayout, [this](int i) { return EntryToColor(ImportedEntries[i]); }, false);
-  Sys().SendWindowMessage(Handle(), WM_LBUTTONUP, 0, 0);
-  Timer1->Enabled = true;
+  std::array<PaletteColor, 256> colors{};
+  for (int i = 0; i < 256; ++i) colors[i] = EntryToColor(ImportedEntries[i]);
+  imported_.Load(colors);
+  Squares.Build(TPaletteGrid::ImportLayout, false);
+  Squares.StartLockOut();
 }
 
-void TForm1::FormClose(TObject*, TCloseAction&) {
-  Squares.Destroy();
-  Timer1->Enabled = false;
-}
-
-void TForm1::Timer1Timer(TObject*) { Timer1->Enabled = false; }
+// The squares go, and the lock-out ends.
+void TForm1::FormClose(TObject*, TCloseAction&) { Squares.Destroy(); }
 
 void TForm1::Label5Click(TObject*) {
   MergeSelectedSquares();
@@ -137,67 +130,20 @@ void TForm1::Label5Click(TObject*) {
 
 void TForm1::Label3Click(TObject*) { Close(); }
 
-void TForm1::SelectAll1Click(TObject*) {
-  for (TPaletteShape* square : Squares) {
-    if (square) square->Pen->Color = PenSelected;
-  }
-}
+void TForm1::SelectAll1Click(TObject*) { imported_.SelectAll(); }
 
-void TForm1::ClearAllSelections1Click(TObject*) {
-  for (TPaletteShape* square : Squares) {
-    if (square) square->Pen->Color = PenUnselected;
-  }
-}
+void TForm1::ClearAllSelections1Click(TObject*) { imported_.ClearSelection(); }
 
 void TForm1::MergeSelectedSquares() {
-  const TPaletteState before = SDIAppForm->CurrentPalette();
-  const TSquares& squares = SDIAppForm->GetSquares();
-  const bool all = wholePalette_ && std::none_of(squares.begin(), squares.end(), [](const TPaletteShape* s) {
-                     return s->Pen->Color == PenSelected;
-                   });
-  for (TPaletteShape* square : squares) {
-    if (all || square->Pen->Color == PenSelected) {
-      square->Brush->Color = NextImportedColor();
-      square->Pen->Color = PenUnselected;
-    }
-  }
-  SDIAppForm->PaletteChanged(before);
+  into_.Merge([this] { return NextImportedColor(); }, wholePalette_);
 }
 
 TColor TForm1::NextImportedColor() {
   for (int k = MergeIndex; k < 256; ++k) {
-    if (Squares[k] && Squares[k]->Pen->Color == PenSelected) {
+    if (imported_.Selected(k)) {
       MergeIndex = k + 1;
-      return Squares[k]->Brush->Color;
+      return imported_.Color(k);
     }
   }
   return clBlack;
-}
-
-void TForm1::WMNCHitTest(TMessage& message) {
-  const TPoint p = Sys().GetCursorPos();
-  if (InCaptionBand(*this, p)) {
-    message.Result = HTCAPTION;
-    return;
-  }
-  message.Result = HTCLIENT;
-  // Before the grid is built and after it is gone: only the answer.
-  if (!Squares.Built()) return;
-  THitTestPass pass(inHitTest_);
-  if (!pass.Entered()) return;
-  if (TPaletteShape* s = Squares.At(p, Left, Top)) {
-    if (Sys().GetKeyState(VK_LBUTTON) < 0 && !Timer1->Enabled) {
-      Sys().SendWindowMessage(Handle(), WM_LBUTTONUP, 0, 0);
-      Timer1->Enabled = true;
-      Squares.Click(s, AnchorIndex, Sys().GetKeyState(VK_SHIFT) < 0);
-    }
-
-    if (Sys().GetKeyState(VK_RBUTTON) < 0 && !Timer1->Enabled) {
-      Sys().SendWindowMessage(Handle(), WM_RBUTTONUP, 0, 0);
-      Timer1->Enabled = true;
-      const TPoint q = Sys().GetCursorPos();
-      pass.Popup(PopupMenu400, q.x + 1, q.y + 1);
-    }
-  }
-  pass.RunChosen();
 }

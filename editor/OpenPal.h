@@ -7,14 +7,18 @@
 
 #include "editor/PalShape.h"
 #include "editor/PaletteGrid.h"
+#include "editor/PaletteModel.h"
 #include "palettefiles/PaletteFile.h"
 #include "shell/Chrome.h"
+#include "shell/DisplayProbe.h"
 #include "toolkit/Forms.h"
 #include "toolkit/Menus.h"
 
 class TForm1 : public TBorderlessForm {
  public:
-  explicit TForm1(TComponent* owner);
+  // `display`: the layout it takes at each show; `background`: the main window's picture, which
+  // it copies; `into`: the working palette that "OK" merges into.
+  TForm1(TComponent* owner, const TDisplayProbe& display, const TPicture& background, TPaletteModel& into);
 
   TImage* Image1;
   TShape* Shape261;
@@ -41,7 +45,6 @@ class TForm1 : public TBorderlessForm {
 
   void FormShow(TObject* sender);
   void FormClose(TObject* sender, TCloseAction& action);
-  void Timer1Timer(TObject* sender);
   void Label5Click(TObject* sender);
   void Label3Click(TObject* sender);
   void SelectAll1Click(TObject* sender);
@@ -51,19 +54,23 @@ class TForm1 : public TBorderlessForm {
   TColor NextImportedColor();
 
   const TSquares& GetSquares() const { return Squares.Array(); }
-  int GetAnchorIndex() const { return AnchorIndex; }
+  // The file's colours as shown, with this window's selection.
+  const TPaletteModel& Imported() const { return imported_; }
+  int GetAnchorIndex() const { return imported_.AnchorIndex(); }
   int GetMergeIndex() const { return MergeIndex; }
   bool IntoWholePalette() const { return wholePalette_; }
 
  private:
-  void WMNCHitTest(TMessage& message) override;
-
+  const TDisplayProbe& display_;
+  const TPicture& background_;
+  TPaletteModel& into_;
   int DpiMode = 0;
-  int AnchorIndex = 0;
   int MergeIndex = 0;
-  TPaletteGrid Squares{this};
+  // The file's colours and this window's selection; its anchor of Shift ranges carries over
+  // from one show to the next.
+  TPaletteModel imported_;
+  TPaletteGrid Squares{this, imported_};
   PaletteEntry ImportedEntries[256] = {};
-  bool inHitTest_ = false;
   bool wholePalette_ = false;
 };
 

@@ -1,22 +1,33 @@
 #include "editor/PalShape.h"
 
+namespace {
+
+void AppendDecimal(std::string& text, int value) {
+  char digits[3];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0);
+  while (n > 0) text += digits[--n];
+}
+
+}  // namespace
+
 std::string ColorHint(TColor c) {
-  return IntToStr(GetRValue(c)) + "," + IntToStr(GetGValue(c)) + "," + IntToStr(GetBValue(c));
+  std::string hint;
+  AppendDecimal(hint, GetRValue(c));
+  hint += ',';
+  AppendDecimal(hint, GetGValue(c));
+  hint += ',';
+  AppendDecimal(hint, GetBValue(c));
+  return hint;
 }
 
 bool SquareHit(const TPaletteShape& square, int left, int top, const TPoint& p) {
   const int x = left + square.Left;
   const int y = top + square.Top;
   return x < p.x && p.x < x + 15 && y < p.y && p.y < y + 15;
-}
-
-void ClickSquare(const TSquares& squares, int& anchorIndex, TPaletteShape* square, bool shift) {
-  if (shift) {
-    const TColor fill = squares[anchorIndex]->Pen->Color == PenSelected ? PenSelected : PenUnselected;
-    for (int j = anchorIndex + 1; j < square->PalPosition; ++j) squares[j]->Pen->Color = fill;
-  }
-  square->Pen->Color = square->Pen->Color == PenUnselected ? PenSelected : PenUnselected;
-  anchorIndex = square->PalPosition;
 }
 
 TPaletteShape::TPaletteShape(TComponent* owner) : TShape(owner) {

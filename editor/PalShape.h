@@ -1,14 +1,21 @@
-// One square of a palette grid: its brush is the palette colour, its pen the square's state.
+// One square of a palette grid: it shows one entry of a palette model, its brush the entry's
+// colour and its pen the entry's state.
 #pragma once
 
 #include <array>
 #include <string>
 
+#include "editor/PaletteModel.h"
 #include "toolkit/Controls.h"
 
 constexpr TColor PenUnselected = clBlack;
 constexpr TColor PenSelected = clFuchsia;
 constexpr TColor PenDuplicate = clRed;
+
+// The pen that shows an entry's state.
+constexpr TColor PenColor(SquareState state) {
+  return state == SquareState::Selected ? PenSelected : state == SquareState::Duplicate ? PenDuplicate : PenUnselected;
+}
 
 class TPaletteShape : public TShape {
  public:
@@ -25,8 +32,3 @@ bool SquareHit(const TPaletteShape& square, int left, int top, const TPoint& p);
 
 // A colour as its square's hint shows it: red, green and blue in decimal, joined by commas.
 std::string ColorHint(TColor c);
-
-// A left click on a square: with Shift, first gives every square strictly between the anchor
-// and this one the anchor's state (ranges run forward only); then toggles this square, which
-// becomes the new anchor.
-void ClickSquare(const TSquares& squares, int& anchorIndex, TPaletteShape* square, bool shift);

@@ -1,23 +1,87 @@
 #include "editor/PaletteGrid.h"
 
-TShape* TPaletteGrid::NewTeamFrameShape(TForm* window, const std::string& name) {
-  auto* shape = new TShape(window);
-  shape->Name = name;
-  shape->Pen->Color = clAqua;
-  shape->Brush->Color = clAqua;
-  shape->SetParent(window);
-  return shape;
+#include "toolkit/HitTestPass.h"
+
+TPaletteGrid::TPaletteGrid(TBorderlessForm* window, TPaletteModel& model) : window_(window), model_(model) {
+  model_.AddListener([this](const TPaletteChange& change) {
+    if (Built()) Show(change.After);
+  });
 }
 
-void TPaletteGrid::PlaceTeamFrame(TShape* above, TShape* between, TShape* below, TShape* left, TShape* right) {
-  left->SetBounds(39, 270, 2, 75);
-  right->SetBounds(300, 270, 2, 75);
-  above->SetBounds(39, 270, 262, 2);
-  between->SetBounds(39, 307, 262, 2);
-  below->SetBounds(39, 344, 262, 2);
+TPaletteGrid::TeamFrame TPaletteGrid::CreateTeamFrame() {
+  auto make = [this](const char* name) {
+    auto* shape = new TShape(window_);
+    shape->Name = name;
+    shape->Pen->Color = clAqua;
+    shape->Brush->Color = clAqua;
+    shape->SetParent(window_);
+    return shape;
+  };
+  frame_.Above = make("Shape256");
+  frame_.Between = make("Shape257");
+  frame_.Below = make("Shape258");
+  frame_.LeftSide = make("Shape259");
+  frame_.RightSide = make("Shape260");
+  return frame_;
 }
 
-void TPaletteGrid::Build(const Layout& layout, const std::function<TColor(int)>& colour, bool hints) {
+void TPaletteGrid::PlaceTeamFrame() {
+  frame_.LeftSide->SetBounds(39, 270, 2, 75);
+  frame_.RightSide->SetBounds(300, 270, 2, 75);
+  frame_.Above->SetBounds(39, 270, 262, 2);
+  frame_.Between->SetBounds(39, 307, 262, 2);
+  frame_.Below->SetBounds(39, 344, 262, 2);
+}
+
+TTimer* TPaletteGrid::TakePointer(TPopupMenu* menu, std::function<void(int)> beforeMenu) {
+  menu_ = menu;
+  beforeMenu_ = std::move(beforeMenu);
+  lockOut_ = new TTimer(window_);
+  lockOut_->Name = "Timer1";
+  lockOut_->Enabled = false;
+  lockOut_->Interval = 200;
+  lockOut_->OnTimer = [this](TObject*) { lockOut_->Enabled = false; };
+  window_->OnClientHitTest = [this](const TPoint& screen) { PointerAt(screen); };
+  return lockOut_;
+}
+
+void TPaletteGrid::StartLockOut() {
+  Sys().SendWindowMessage(window_->Handle(), WM_LBUTTONUP, 0, 0);
+  lockOut_->Enabled = true;
+}
+
+void TPaletteGrid::EndLockOut() {
+  if (lockOut_) lockOut_->Enabled = false;
+}
+
+void TPaletteGrid::PointerAt(const TPoint& screen) {
+  // Hit tests also arrive before the grid exists and after it is gone; those only get their answer.
+  if (!Built()) return;
+  THitTestPass pass(inPass_);
+  if (!pass.Entered()) return;
+  const int i = IndexAt(screen);
+  if (i >= 0) {
+    if (Sys().GetKeyState(VK_LBUTTON) < 0 && !lockOut_->Enabled) {
+      Sys().SendWindowMessage(window_->Handle(), WM_LBUTTONUP, 0, 0);
+      lockOut_->Enabled = true;
+      model_.Click(i, Sys().GetKeyState(VK_SHIFT) < 0);
+    }
+    if (Sys().GetKeyState(VK_RBUTTON) < 0 && !lockOut_->Enabled) {
+      Sys().SendWindowMessage(window_->Handle(), WM_RBUTTONUP, 0, 0);
+      lockOut_->Enabled = true;
+      if (beforeMenu_) beforeMenu_(i);
+      const TPoint q = Sys().GetCursorPos();
+      pass.Popup(menu_, q.x + 1, q.y + 1);
+    }
+    model_.HoverOver(i);
+  }
+  // This pass's hover marking saw the palette as it was when the menu opened; the chosen
+  // command runs now, and its changes show at once.
+  pass.RunChosen();
+}
+
+void TPaletteGrid::Build(const Layout& layout, bool hints) {
+  hints_ = hints;
   for (int r = 0; r < 16; ++r) {
     for (int c = 0; c < 16; ++c) {
       const int i = 16 * r + c;
@@ -33,10 +97,25 @@ void TPaletteGrid::Build(const Layout& layout, const std::function<TColor(int)>&
       }
       square->Top = top;
       square->PalPosition = i;
-      square->Pen->Color = PenUnselected;
-      square->Brush->Color = colour(i);
-      if (hints) square->ShowHint = true;
+      square->Pen->Color = PenColor(model_.StateOf(i));
+      square->Brush->Color = model_.Color(i);
+      if (hints) {
+        square->ShowHint = true;
+        square->Hint = ColorHint(model_.Color(i));
+      }
     }
+  }
+}
+
+void TPaletteGrid::Show(const TPaletteState& state) {
+  for (int i = 0; i < 256; ++i) {
+    TPaletteShape* square = squares_[static_cast<std::size_t>(i)];
+    const TColor color = state.Colors[static_cast<std::size_t>(i)];
+    if (square->Brush->Color != color) {
+      square->Brush->Color = color;
+      if (hints_) square->Hint = ColorHint(color);
+    }
+    square->Pen->Color = PenColor(state.States[static_cast<std::size_t>(i)]);
   }
 }
 
@@ -45,15 +124,24 @@ void TPaletteGrid::Destroy() {
     DeleteAfterDispatch(square);
     square = nullptr;
   }
+  EndLockOut();
 }
 
-TPaletteShape* TPaletteGrid::At(const TPoint& screen, int left, int top) const {
-  for (TPaletteShape* square : squares_) {
-    if (square && SquareHit(*square, left, top, screen)) return square;
+void TPaletteGrid::SetVisible(bool visible) {
+  for (TShape* shape : {frame_.Above, frame_.Between, frame_.Below, frame_.LeftSide, frame_.RightSide}) {
+    if (shape) shape->Visible = visible;
   }
-  return nullptr;
+  if (Built()) {
+    for (TPaletteShape* square : squares_) square->Visible = visible;
+  }
 }
 
-void TPaletteGrid::Click(TPaletteShape* square, int& anchorIndex, bool shift) const {
-  ClickSquare(squares_, anchorIndex, square, shift);
+int TPaletteGrid::IndexAt(const TPoint& screen) const {
+  if (!Built()) return -1;
+  const int left = window_->Left;
+  const int top = window_->Top;
+  for (int i = 0; i < 256; ++i) {
+    if (SquareHit(*squares_[static_cast<std::size_t>(i)], left, top, screen)) return i;
+  }
+  return -1;
 }

@@ -1,40 +1,11 @@
-// The undo history of the working palette: what the 256 squares held just before and just
-// after each command that changed a colour, for Ctrl+Z and Ctrl+Y.
+// The undo history of the working palette: the palette's state just before and just after each
+// command that changed a colour, for Ctrl+Z and Ctrl+Y. Standard library only.
 #pragma once
 
-#include <array>
 #include <cstddef>
-#include <cstdint>
 #include <deque>
-#include <functional>
 
-#include "toolkit/Types.h"
-
-// The colours and states of the 256 squares at one moment.
-struct TPaletteState {
-  std::array<TColor, 256> Colors{};
-  // Each square's pen: a state code per square (black, magenta or red), a byte each.
-  std::array<std::uint8_t, 256> Pens{};
-  // The pens were duplicate marks, not a selection: taken while duplicate display mode was on.
-  bool Marks = false;
-
-  static std::uint8_t PenCode(TColor pen);
-  static TColor PenColor(std::uint8_t code);
-  bool operator==(const TPaletteState& other) const {
-    return Colors == other.Colors && Pens == other.Pens && Marks == other.Marks;
-  }
-};
-
-// About 1.25 KiB a state, so a step (two states) stays near 2.5 KiB and the whole history of
-// the default 256 steps near 650 KiB.
-static_assert(sizeof(TPaletteState) <= 1300, "a palette state is 256 colours and 256 pen codes");
-
-// What changed the palette's colours: a command (Cut, Paste, Sort, Choose Color, a merge), or
-// the history itself stepping back or forth.
-enum class TPaletteChangeKind { Command, Undo, Redo };
-// Told of every change of the palette's colours, with the states just before and just after it.
-using TPaletteListener =
-    std::function<void(TPaletteChangeKind kind, const TPaletteState& before, const TPaletteState& after)>;
+#include "editor/PaletteModel.h"
 
 class TPaletteHistory {
  public:

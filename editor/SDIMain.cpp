@@ -1,10 +1,11 @@
 #include "editor/SDIMain.h"
 
+#include "editor/OpenPal.h"
 #include "editor/TeamColors.h"
+#include "help/About.h"
 #include "help/Help.h"
 #include "palettefiles/PaletteFile.h"
 #include "shell/Chrome.h"
-#include "toolkit/HitTestPass.h"
 
 TSDIAppForm* SDIAppForm = nullptr;
 
@@ -12,19 +13,6 @@ namespace {
 
 const char* const ShowDuplicatesText = "Show Duplicates";
 const char* const DontShowDuplicatesText = "Don't Show Duplicates";
-
-// The three areas that Cut and Sort keep apart, each in its own order.
-struct Areas {
-  int main[192];
-  int team1[32];
-  int team2[32];
-  Areas() {
-    for (int k = 0; k < 192; ++k) main[k] = k < 160 ? k : k + 64;
-    for (int k = 0; k < 32; ++k) team1[k] = 160 + k;
-    for (int k = 0; k < 32; ++k) team2[k] = 192 + k;
-  }
-};
-const Areas PaletteAreas;
 
 template <class Form, class Handler>
 TNotifyEvent Bind(Form* form, Handler handler) {
@@ -72,11 +60,12 @@ TSDIAppForm::TSDIAppForm(TComponent* owner) : TBorderlessForm(owner, MainChrome)
   PopupMenu501 = chrome.IconMenu;
   Exit1 = chrome.CloseItem;
 
-  Shape256 = TPaletteGrid::NewTeamFrameShape(this, "Shape256");
-  Shape257 = TPaletteGrid::NewTeamFrameShape(this, "Shape257");
-  Shape258 = TPaletteGrid::NewTeamFrameShape(this, "Shape258");
-  Shape259 = TPaletteGrid::NewTeamFrameShape(this, "Shape259");
-  Shape260 = TPaletteGrid::NewTeamFrameShape(this, "Shape260");
+  const TPaletteGrid::TeamFrame frame = Squares.CreateTeamFrame();
+  Shape256 = frame.Above;
+  Shape257 = frame.Between;
+  Shape258 = frame.Below;
+  Shape259 = frame.LeftSide;
+  Shape260 = frame.RightSide;
 
   Label2 = new TLabel(this);
   Label2->Name = "Label2";
@@ -123,12 +112,6 @@ TSDIAppForm::TSDIAppForm(TComponent* owner) : TBorderlessForm(owner, MainChrome)
   ColorDialog1->Name = "ColorDialog1";
   ColorDialog1->Ctl3D = true;
 
-  Timer1 = new TTimer(this);
-  Timer1->Name = "Timer1";
-  Timer1->Enabled = false;
-  Timer1->Interval = 200;
-  Timer1->OnTimer = Bind(this, &TSDIAppForm::Timer1Timer);
-
   PopupMenu500 = new TPopupMenu(this);
   PopupMenu500->Name = "PopupMenu500";
   TMenuItem* menu = PopupMenu500->Items;
@@ -155,34 +138,41 @@ TSDIAppForm::TSDIAppForm(TComponent* owner) : TBorderlessForm(owner, MainChrome)
   ChooseColor1->OnClick = Bind(this, &TSDIAppForm::ChooseColor1Click);
   CheckforDuplicates1 = AddItem(this, menu, "CheckforDuplicates1", ShowDuplicatesText);
   CheckforDuplicates1->OnClick = Bind(this, &TSDIAppForm::CheckforDuplicates1Click);
+  Timer1 = Squares.TakePointer(PopupMenu500, [this](int square) { ApplyMenuRule(square); });
 
   OnShow = Bind(this, &TSDIAppForm::FormShow);
   OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
   OnKeyDown = [this](TObject* sender, unsigned short& key, TShiftState shift) { FormKeyDown(sender, key, shift); };
   OnDropFiles = [this](TObject* sender, const std::vector<std::string>& files) { FormDropFiles(sender, files); };
-  // The undo history takes every command's change; undoing and redoing make none of their own.
-  AddPaletteListener([this](TPaletteChangeKind kind, const TPaletteState& before, const TPaletteState& after) {
-    if (kind == TPaletteChangeKind::Command) History.Record(before, after);
+  // The undo history takes every command's change of a colour; commands that change no colour
+  // (a cancelled dialog, a merge into no square, a sort of colours already in order) leave no
+  // step, and undoing and redoing make none of their own.
+  Palette_.AddListener([this](const TPaletteChange& change) {
+    if (change.Kind == TPaletteChangeKind::Command && change.ColoursChanged()) History.Record(change.Before, change.After);
   });
 }
 
-bool TSDIAppForm::DuplicateModeOn() const { return CheckforDuplicates1->Caption == DontShowDuplicatesText; }
+void TSDIAppForm::Connect(const Windows& windows) {
+  help_ = windows.Help;
+  Files = std::make_unique<TFileCommands>(TFileCommands::Parts{this, OpenDialog1, SaveDialog1, &Settings, &Display,
+                                                               &Palette_, &Squares, windows.Import, windows.About});
+}
 
 void TSDIAppForm::FormShow(TObject*) {
   LoadHandCursor({Label3, Label8, Image6});
-  DetectPlatform();
-  ProbeFontDpi();
+  Display.DetectPlatform();
+  Display.ProbeFontDpi();
   SizeWindow();
-  TPaletteGrid::PlaceTeamFrame(Shape256, Shape257, Shape258, Shape259, Shape260);
+  Squares.PlaceTeamFrame();
   PlaceChrome(nullptr);
   ApplyDpiLayout();
-  ProbeColorDepth();
-  LoadSettings();
+  Display.ProbeColorDepth();
+  Settings.Load();
   BuildSquareGrid();
   // A file named on the command line (Explorer's "Open with", a file dropped on the program's
   // icon) is imported once the window is up and the message loop runs.
   for (const std::string& argument : Sys().CommandLineArguments()) {
-    if (FileExists(argument)) {
+    if (TFileCommands::FileExists(argument)) {
       commandLineFile_ = argument;
       Sys().PostWindowMessage(Handle(), WM_OPEN_COMMAND_LINE_FILE, 0, 0);
       break;
@@ -195,14 +185,14 @@ void TSDIAppForm::Dispatch(TMessage& message) {
     message.Result = 0;
     const std::string file = commandLineFile_;
     commandLineFile_.clear();
-    if (!file.empty() && AtRest() && !DuplicateModeOn()) OpenFileFromOutside(file);
+    if (!file.empty() && AtRest() && !DuplicateModeOn()) Files->OpenFromOutside(file);
     return;
   }
   TBorderlessForm::Dispatch(message);
 }
 
 bool TSDIAppForm::AtRest() const {
-  if (!Squares.Built() || inHitTest_) return false;
+  if (!Squares.Built() || Squares.InPointerPass()) return false;
   for (TForm* form : Application->Forms()) {
     if (form->IsModal()) return false;
   }
@@ -212,74 +202,45 @@ bool TSDIAppForm::AtRest() const {
 void TSDIAppForm::FormDropFiles(TObject*, const std::vector<std::string>& files) {
   // A drop while a menu, a dialog or another window of the program runs its loop is ignored,
   // and so is one in duplicate display mode, where the menu offers no import either.
-  if (AtRest() && !DuplicateModeOn()) OpenFileFromOutside(files.front());
+  if (AtRest() && !DuplicateModeOn()) Files->OpenFromOutside(files.front());
 }
 
+// The squares go and the lock-out ends; then the settings are stored.
 void TSDIAppForm::FormClose(TObject*, TCloseAction&) {
   DestroySquareGrid();
-  Timer1->Enabled = false;
-  SaveSettings();
+  Settings.Save(OpenDialog1->FileName, SaveDialog1->FileName);
 }
 
-void TSDIAppForm::BuildSquareGrid() {
-  Squares.Build(TPaletteGrid::MainLayout, [](int) { return clWhite; }, true);
+void TSDIAppForm::ApplyDpiLayout() {
+  const int dpiMode = Display.ChooseDpiMode();
+  PlaceTitleRow(dpiMode);
+  if (dpiMode == 2) {
+    Label2->SetBounds(17, 49, 313, 50);
+    Label3->SetBounds(254, 81, 46, 17);
+  } else {
+    Label2->SetBounds(22, 52, 298, 47);
+    Label3->SetBounds(243, 82, 39, 14);
+  }
 }
+
+void TSDIAppForm::BuildSquareGrid() { Squares.Build(TPaletteGrid::MainLayout, true); }
 
 void TSDIAppForm::DestroySquareGrid() { Squares.Destroy(); }
 
-void TSDIAppForm::Timer1Timer(TObject*) { Timer1->Enabled = false; }
+void TSDIAppForm::OpenPalette1Click(TObject*) { Files->Import(); }
 
-void TSDIAppForm::Label3Click(TObject*) { Form3->Visible = true; }
+void TSDIAppForm::SavePalette1Click(TObject*) { Files->Save(); }
+
+void TSDIAppForm::Label3Click(TObject*) { help_->Visible = true; }
 
 // The press colours of the "here." link, for any button.
 void TSDIAppForm::Label3MouseDown(TObject*, TMouseButton, TShiftState, int, int) { LinkPressed(Label3); }
 
 void TSDIAppForm::Label3MouseUp(TObject*, TMouseButton, TShiftState, int, int) { LinkReleased(Label3); }
 
-void TSDIAppForm::WMNCHitTest(TMessage& message) {
-  const TPoint p = Sys().GetCursorPos();
-  if (InCaptionBand(*this, p)) {
-    message.Result = HTCAPTION;
-    return;
-  }
-  message.Result = HTCLIENT;
-  // Hit tests also arrive before the grid exists and after it is gone; those only get their answer.
-  if (!Squares.Built()) return;
-  THitTestPass pass(inHitTest_);
-  if (!pass.Entered()) return;
-  if (TPaletteShape* s = Squares.At(p, Left, Top)) {
-    if (Sys().GetKeyState(VK_LBUTTON) < 0 && !Timer1->Enabled) {
-      Sys().SendWindowMessage(Handle(), WM_LBUTTONUP, 0, 0);
-      Timer1->Enabled = true;
-      Squares.Click(s, AnchorIndex, Sys().GetKeyState(VK_SHIFT) < 0);
-    }
-
-    if (Sys().GetKeyState(VK_RBUTTON) < 0 && !Timer1->Enabled) {
-      Sys().SendWindowMessage(Handle(), WM_RBUTTONUP, 0, 0);
-      Timer1->Enabled = true;
-      ApplyMenuRule(s);
-      const TPoint q = Sys().GetCursorPos();
-      pass.Popup(PopupMenu500, q.x + 1, q.y + 1);
-    }
-
-    s->Hint = ColorHint(s->Brush->Color);
-
-    if (DuplicateModeOn()) HoverMarking(s);
-  }
-  // This pass's hint and hover marking saw the squares as they were when the menu opened;
-  // the command's changes show at the next hit test.
-  pass.RunChosen();
-}
-
-void TSDIAppForm::ApplyMenuRule(TPaletteShape* s) {
+void TSDIAppForm::ApplyMenuRule(int s) {
   const bool modeOn = DuplicateModeOn();
-  bool anySelected = false;
-  for (TPaletteShape* square : Squares) {
-    if (square->Pen->Color == PenSelected) {
-      anySelected = true;
-      break;
-    }
-  }
+  const bool anySelected = Palette_.AnySelected();
   if (anySelected) {
     for (TMenuItem* item : {OpenPalette1, Edit1, Cut1, Copy1, Paste1, ChooseColor1, Sort1, SavePalette1, SelectAll1,
                             ClearAllSelections1}) {
@@ -289,16 +250,16 @@ void TSDIAppForm::ApplyMenuRule(TPaletteShape* s) {
       for (TMenuItem* item : {Edit1, ChooseColor1, OpenPalette1, SavePalette1, Sort1, SelectAll1, ClearAllSelections1}) {
         item->Enabled = false;
       }
-      MenuIndex = s->PalPosition;
+      MenuIndex = s;
     }
   }
-  const bool marked = s->Pen->Color == PenDuplicate;
+  const bool marked = Palette_.StateOf(s) == SquareState::Duplicate;
   if (marked) {
     ChooseColor1->Enabled = true;
     for (TMenuItem* item : {Edit1, OpenPalette1, SavePalette1, Sort1, SelectAll1, ClearAllSelections1}) {
       item->Enabled = false;
     }
-    MenuIndex = s->PalPosition;
+    MenuIndex = s;
   }
   if (!anySelected && !marked) {
     SavePalette1->Enabled = true;
@@ -307,206 +268,45 @@ void TSDIAppForm::ApplyMenuRule(TPaletteShape* s) {
   }
 }
 
-void TSDIAppForm::SelectAll1Click(TObject*) {
-  for (TPaletteShape* square : Squares) square->Pen->Color = PenSelected;
-}
+void TSDIAppForm::SelectAll1Click(TObject*) { Palette_.SelectAll(); }
 
-void TSDIAppForm::ClearAllSelections1Click(TObject*) {
-  for (TPaletteShape* square : Squares) square->Pen->Color = PenUnselected;
-}
+void TSDIAppForm::ClearAllSelections1Click(TObject*) { Palette_.ClearSelection(); }
 
-void TSDIAppForm::Copy1Click(TObject*) {
-  int k = 0;
-  for (TPaletteShape* square : Squares) {
-    if (square->Pen->Color == PenSelected) {
-      square->Pen->Color = PenUnselected;
-      ClipColors[k++] = square->Brush->Color;
-    }
-  }
-  for (; k < 256; ++k) ClipColors[k] = 0;
-}
+void TSDIAppForm::Copy1Click(TObject*) { Palette_.Copy(ClipColors); }
 
-void TSDIAppForm::Cut1Click(TObject*) {
-  const TPaletteState before = CurrentPalette();
-  int k = 0;
-  for (TPaletteShape* square : Squares) {
-    if (square->Pen->Color == PenSelected) ClipColors[k++] = square->Brush->Color;
-  }
-  for (; k < 256; ++k) ClipColors[k] = 0;
-  CloseCutGaps(PaletteAreas.main, 192);
-  CloseCutGaps(PaletteAreas.team1, 32);
-  CloseCutGaps(PaletteAreas.team2, 32);
-  for (TPaletteShape* square : Squares) {
-    if (square->Pen->Color == PenSelected) {
-      square->Brush->Color = clBlack;
-      square->Pen->Color = PenUnselected;
-    }
-  }
-  PaletteChanged(before);
-}
+void TSDIAppForm::Cut1Click(TObject*) { Palette_.Cut(ClipColors); }
 
-void TSDIAppForm::CloseCutGaps(const int* positions, int count) {
-  for (int a = 0; a < count; ++a) {
-    TPaletteShape* r = Squares[positions[a]];
-    if (r->Pen->Color != PenSelected) continue;
-    for (int b = a + 1; b < count; ++b) {
-      TPaletteShape* s = Squares[positions[b]];
-      if (s->Pen->Color == PenUnselected) {
-        r->Brush->Color = s->Brush->Color;
-        r->Pen->Color = PenUnselected;
-        s->Pen->Color = PenSelected;
-        break;
-      }
-    }
-  }
-}
-
-void TSDIAppForm::Paste1Click(TObject*) {
-  const TPaletteState before = CurrentPalette();
-  int k = 0;
-  for (TPaletteShape* square : Squares) {
-    if (square->Pen->Color == PenSelected) {
-      square->Pen->Color = PenUnselected;
-      square->Brush->Color = ClipColors[k++];
-    }
-  }
-  PaletteChanged(before);
-}
+void TSDIAppForm::Paste1Click(TObject*) { Palette_.Paste(ClipColors); }
 
 void TSDIAppForm::Sort1Click(TObject*) {
-  const TPaletteState before = CurrentPalette();
   Screen->Cursor = crHourGlass;
-  SortArea(PaletteAreas.main, 192);
-  SortArea(PaletteAreas.team1, 32);
-  SortArea(PaletteAreas.team2, 32);
+  Palette_.Sort();
   Screen->Cursor = crArrow;
   Screen->Cursor = crDefault;
-  PaletteChanged(before);
-}
-
-void TSDIAppForm::SortArea(const int* positions, int count) {
-  auto exchange = [](TPaletteShape* a, TPaletteShape* b) {
-    const TColor ca = a->Brush->Color;
-    a->Brush->Color = b->Brush->Color;
-    b->Brush->Color = ca;
-  };
-  for (int i = 0; i < count; ++i) {
-    TPaletteShape* pi = Squares[positions[i]];
-    if (pi->Pen->Color == PenSelected) {
-      for (int j = i; j < count; ++j) {
-        TPaletteShape* pj = Squares[positions[j]];
-        if (pj->Pen->Color != PenSelected) continue;
-        if (GetRValue(pj->Brush->Color) > GetRValue(pi->Brush->Color)) exchange(pi, pj);
-        if (GetRValue(pj->Brush->Color) == GetRValue(pi->Brush->Color) &&
-            GetGValue(pj->Brush->Color) > GetGValue(pi->Brush->Color)) {
-          exchange(pi, pj);
-        }
-      }
-    }
-    pi->Pen->Color = PenUnselected;
-  }
 }
 
 void TSDIAppForm::ChooseColor1Click(TObject*) {
-  const TPaletteState before = CurrentPalette();
-  if (CheckforDuplicates1->Caption == ShowDuplicatesText) {
-    bool anySelected = false;
-    for (TPaletteShape* square : Squares) {
-      if (square->Pen->Color == PenSelected) {
-        anySelected = true;
-        break;
-      }
-    }
-    if (!anySelected || !ColorDialog1->Execute()) return;
-    for (TPaletteShape* square : Squares) {
-      if (square->Pen->Color == PenSelected) {
-        square->Brush->Color = ColorDialog1->Color;
-        square->Pen->Color = PenUnselected;
-      }
-    }
-    PaletteChanged(before);
-  } else if (CheckforDuplicates1->Caption == DontShowDuplicatesText) {
+  if (!Palette_.DuplicateMode()) {
+    if (!Palette_.AnySelected() || !ColorDialog1->Execute()) return;
+    Palette_.StoreChosenColor(ColorDialog1->Color);
+  } else {
     if (!ColorDialog1->Execute()) return;
-    Squares[MenuIndex]->Brush->Color = ColorDialog1->Color;
-    Squares[MenuIndex]->Pen->Color = PenUnselected;
-    PaletteChanged(before);
+    Palette_.StoreChosenColorAt(MenuIndex, ColorDialog1->Color);
   }
 }
 
 void TSDIAppForm::CheckforDuplicates1Click(TObject*) {
-  if (CheckforDuplicates1->Caption == ShowDuplicatesText) {
-    CheckforDuplicates1->Caption = DontShowDuplicatesText;
-    MarkDuplicates();
-  } else {
-    CheckforDuplicates1->Caption = ShowDuplicatesText;
-    for (TPaletteShape* square : Squares) square->Pen->Color = PenUnselected;
-  }
-}
-
-void TSDIAppForm::MarkDuplicates() {
-  for (int i = 0; i < 256; ++i) {
-    Squares[i]->Pen->Color = PenUnselected;
-    for (int j = 0; j < 256; ++j) {
-      if (j != i && Squares[j]->Brush->Color == Squares[i]->Brush->Color) {
-        Squares[i]->Pen->Color = PenSelected;
-        break;
-      }
-    }
-  }
-}
-
-TPaletteState TSDIAppForm::CurrentPalette() const {
-  TPaletteState state;
-  for (int i = 0; i < 256; ++i) {
-    state.Colors[i] = Squares[i]->Brush->Color;
-    state.Pens[i] = TPaletteState::PenCode(Squares[i]->Pen->Color);
-  }
-  state.Marks = DuplicateModeOn();
-  return state;
-}
-
-// Commands that change no colour (a cancelled dialog, a merge into no square, a sort of colours
-// already in order) leave no step: undo goes back to the last command that did.
-void TSDIAppForm::PaletteChanged(const TPaletteState& before) {
-  TellPaletteListeners(TPaletteChangeKind::Command, before);
-}
-
-void TSDIAppForm::AddPaletteListener(TPaletteListener listener) { paletteListeners_.push_back(std::move(listener)); }
-
-void TSDIAppForm::TellPaletteListeners(TPaletteChangeKind kind, const TPaletteState& before) {
-  const TPaletteState after = CurrentPalette();
-  if (after.Colors == before.Colors) return;
-  for (const TPaletteListener& listener : paletteListeners_) listener(kind, before, after);
-}
-
-// Brings back the colours of a state, and its selection. In duplicate display mode the pens
-// are the mode's marks, worked out afresh from the colours as switching the mode on does; out
-// of the mode, marks a state kept from the time the mode was on are no selection and go.
-void TSDIAppForm::RestorePalette(const TPaletteState& state) {
-  for (int i = 0; i < 256; ++i) Squares[i]->Brush->Color = state.Colors[i];
-  if (DuplicateModeOn()) {
-    MarkDuplicates();
-    return;
-  }
-  for (int i = 0; i < 256; ++i) {
-    Squares[i]->Pen->Color = state.Marks ? PenUnselected : TPaletteState::PenColor(state.Pens[i]);
-  }
+  const bool on = !Palette_.DuplicateMode();
+  Palette_.ShowDuplicates(on);
+  CheckforDuplicates1->Caption = on ? DontShowDuplicatesText : ShowDuplicatesText;
 }
 
 void TSDIAppForm::UndoPaletteChange() {
-  const TPaletteState before = CurrentPalette();
-  if (const TPaletteState* state = History.Undo()) {
-    RestorePalette(*state);
-    TellPaletteListeners(TPaletteChangeKind::Undo, before);
-  }
+  if (const TPaletteState* state = History.Undo()) Palette_.Restore(*state, TPaletteChangeKind::Undo);
 }
 
 void TSDIAppForm::RedoPaletteChange() {
-  const TPaletteState before = CurrentPalette();
-  if (const TPaletteState* state = History.Redo()) {
-    RestorePalette(*state);
-    TellPaletteListeners(TPaletteChangeKind::Redo, before);
-  }
+  if (const TPaletteState* state = History.Redo()) Palette_.Restore(*state, TPaletteChangeKind::Redo);
 }
 
 void TSDIAppForm::FormKeyDown(TObject*, unsigned short& key, TShiftState shift) {
@@ -525,32 +325,13 @@ void TSDIAppForm::FormKeyDown(TObject*, unsigned short& key, TShiftState shift) 
   }
 }
 
-void TSDIAppForm::SetTeamColors(int top, int bottom) {
-  if (top == TopColor && bottom == BottomColor) return;
-  TopColor = top;
-  BottomColor = bottom;
-  teamColorsChanged_ = true;
-}
-
 void TSDIAppForm::ToggleTeamColors() {
-  if (!Form4) Application->CreateForm(Form4);
-  Form4->Toggle();
-}
-
-void TSDIAppForm::HoverMarking(TPaletteShape* s) {
-  const TColor colour = s->Brush->Color;
-  if (colour != LastHoverColor) {
-    for (TPaletteShape* square : Squares) {
-      if (square->Pen->Color == PenDuplicate) square->Pen->Color = PenSelected;
-    }
+  if (!TeamColorsForm) {
+    Application->CreateForm(TeamColorsForm, TTeamColorsForm::Parts{this, &Palette_, &Settings, &Display,
+                                                                   &BackgroundPicture(), [this] { return AtRest(); },
+                                                                   [this](unsigned short& key, TShiftState shift) {
+                                                                     FormKeyDown(this, key, shift);
+                                                                   }});
   }
-  if (s->Pen->Color != PenDuplicate) {
-    for (TPaletteShape* m : Squares) {
-      if (m != s && m->Brush->Color == colour) {
-        s->Pen->Color = PenDuplicate;
-        m->Pen->Color = PenDuplicate;
-      }
-    }
-  }
-  LastHoverColor = colour;
+  TeamColorsForm->Toggle();
 }

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include "editor/SDIMain.h"
 #include "shell/SystemFiles.h"
 #include "shell/Unit2.h"
 
-TForm4* Form4 = nullptr;
+TTeamColorsForm* TeamColorsForm = nullptr;
 
 namespace {
 
@@ -94,8 +93,9 @@ void TTeamStrip::Paint(TCanvas& canvas) {
   canvas.FillRect(TRect{at, 1, at + 1, bottom}, clWhite);
 }
 
-TForm4::TForm4(TComponent* owner) : TBorderlessForm(owner, TeamChrome) {
-  Name = "Form4";
+TTeamColorsForm::TTeamColorsForm(TComponent* owner, const Parts& parts)
+    : TBorderlessForm(owner, TeamChrome), parts_(parts) {
+  Name = "TeamColorsForm";
   Caption = "Team Colors";
   Position = poDesigned;  // placed beside the main window at the first show
 
@@ -108,113 +108,115 @@ TForm4::TForm4(TComponent* owner) : TBorderlessForm(owner, TeamChrome) {
   PopupMenu1 = chrome.IconMenu;
   Exit1 = chrome.CloseItem;
 
-  Label2 = NewText(this, "Label2", "Top", taLeftJustify);
-  Label3 = NewText(this, "Label3", "", taRightJustify);
-  TeamStrip1 = new TTeamStrip(this);
-  TeamStrip1->Name = "TeamStrip1";
-  TeamStrip1->SetParent(this);
-  Label4 = NewText(this, "Label4", "Bottom", taLeftJustify);
-  Label5 = NewText(this, "Label5", "", taRightJustify);
-  TeamStrip2 = new TTeamStrip(this);
-  TeamStrip2->Name = "TeamStrip2";
-  TeamStrip2->SetParent(this);
-  Shape256 = TPaletteGrid::NewTeamFrameShape(this, "Shape256");
-  Shape257 = TPaletteGrid::NewTeamFrameShape(this, "Shape257");
-  Shape258 = TPaletteGrid::NewTeamFrameShape(this, "Shape258");
-  Shape259 = TPaletteGrid::NewTeamFrameShape(this, "Shape259");
-  Shape260 = TPaletteGrid::NewTeamFrameShape(this, "Shape260");
-  Shape1 = new TShape(this);
-  Shape1->Name = "Shape1";
-  Shape1->Pen->Color = clWhite;
-  Shape1->SetParent(this);
-  Label6 = NewText(this, "Label6", "Player picture", taLeftJustify);
-  for (TControl* control : std::initializer_list<TControl*>{Shape1, Label6}) {
-    control->OnClick = [this](TObject* sender) { Label6Click(sender); };
+  TopLabel = NewText(this, "TopLabel", "Top", taLeftJustify);
+  TopNumber = NewText(this, "TopNumber", "", taRightJustify);
+  TopStrip = new TTeamStrip(this);
+  TopStrip->Name = "TopStrip";
+  TopStrip->SetParent(this);
+  BottomLabel = NewText(this, "BottomLabel", "Bottom", taLeftJustify);
+  BottomNumber = NewText(this, "BottomNumber", "", taRightJustify);
+  BottomStrip = new TTeamStrip(this);
+  BottomStrip->Name = "BottomStrip";
+  BottomStrip->SetParent(this);
+  const TPaletteGrid::TeamFrame frame = Squares.CreateTeamFrame();
+  Shape256 = frame.Above;
+  Shape257 = frame.Between;
+  Shape258 = frame.Below;
+  Shape259 = frame.LeftSide;
+  Shape260 = frame.RightSide;
+  PlayerPictureBox = new TShape(this);
+  PlayerPictureBox->Name = "PlayerPictureBox";
+  PlayerPictureBox->Pen->Color = clWhite;
+  PlayerPictureBox->SetParent(this);
+  PlayerPictureText = NewText(this, "PlayerPictureText", "Player picture", taLeftJustify);
+  for (TControl* control : std::initializer_list<TControl*>{PlayerPictureBox, PlayerPictureText}) {
+    control->OnClick = [this](TObject* sender) { PlayerPictureClick(sender); };
   }
-  Shape2 = new TShape(this);
-  Shape2->Name = "Shape2";
-  Shape2->Pen->Color = clWhite;
-  Shape2->Brush->Color = clBlack;
-  Shape2->SetParent(this);
-  Label7 = NewText(this, "Label7", "Skin", taLeftJustify);
-  for (TControl* control : std::initializer_list<TControl*>{Shape2, Label7}) {
-    control->OnClick = [this](TObject* sender) { Label7Click(sender); };
+  SkinBox = new TShape(this);
+  SkinBox->Name = "SkinBox";
+  SkinBox->Pen->Color = clWhite;
+  SkinBox->Brush->Color = clBlack;
+  SkinBox->SetParent(this);
+  SkinText = NewText(this, "SkinText", "Skin", taLeftJustify);
+  for (TControl* control : std::initializer_list<TControl*>{SkinBox, SkinText}) {
+    control->OnClick = [this](TObject* sender) { SkinSwitchClick(sender); };
   }
-  Label9 = NewText(this, "Label9", "", taRightJustify);
-  SetupLinkLabel(Label9, "Skin...", 12);
-  Label9->OnClick = [this](TObject* sender) { Label9Click(sender); };
-  Label9->OnMouseDown = [](TObject* sender, TMouseButton, TShiftState, int, int) { LinkPressed(sender); };
-  Label9->OnMouseUp = [](TObject* sender, TMouseButton, TShiftState, int, int) { LinkReleased(sender); };
-  SkinView1 = new TSkinView(this);
-  SkinView1->Name = "SkinView1";
-  SkinView1->Visible = false;
-  SkinView1->SetParent(this);
+  SkinLink = NewText(this, "SkinLink", "", taRightJustify);
+  SetupLinkLabel(SkinLink, "Skin...", 12);
+  SkinLink->OnClick = [this](TObject* sender) { SkinLinkClick(sender); };
+  SkinLink->OnMouseDown = [](TObject* sender, TMouseButton, TShiftState, int, int) { LinkPressed(sender); };
+  SkinLink->OnMouseUp = [](TObject* sender, TMouseButton, TShiftState, int, int) { LinkReleased(sender); };
+  SkinView = new TSkinView(this);
+  SkinView->Name = "SkinView";
+  SkinView->Visible = false;
+  SkinView->SetParent(this);
 
-  OpenDialog1 = new TOpenDialog(this);
-  OpenDialog1->Name = "OpenDialog1";
-  OpenDialog1->Title = "Open Skin";
-  OpenDialog1->Filter = "Skin bitmap (*.bmp)|*.bmp";
-  OpenDialog1->DefaultExt = "bmp";
-  OpenDialog1->Options = ofHideReadOnly | ofPathMustExist | ofFileMustExist;
+  SkinDialog = new TOpenDialog(this);
+  SkinDialog->Name = "SkinDialog";
+  SkinDialog->Title = "Open Skin";
+  SkinDialog->Filter = "Skin bitmap (*.bmp)|*.bmp";
+  SkinDialog->DefaultExt = "bmp";
+  SkinDialog->Options = ofHideReadOnly | ofPathMustExist | ofFileMustExist;
 
-  TeamStrip1->Position = SDIAppForm->GetTopColor();
-  TeamStrip2->Position = SDIAppForm->GetBottomColor();
-  TeamStrip1->OnChange = [this](TObject* sender) { TeamStrip1Change(sender); };
-  TeamStrip2->OnChange = [this](TObject* sender) { TeamStrip2Change(sender); };
+  TopStrip->Position = parts_.Settings->TopColor();
+  BottomStrip->Position = parts_.Settings->BottomColor();
+  TopStrip->OnChange = [this](TObject* sender) { TopStripChange(sender); };
+  BottomStrip->OnChange = [this](TObject* sender) { BottomStripChange(sender); };
   ShowSettings();
 
   OnShow = [this](TObject* sender) { FormShow(sender); };
   OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
   OnKeyDown = [this](TObject* sender, unsigned short& key, TShiftState shift) { FormKeyDown(sender, key, shift); };
   // Every change of the working palette shows at once, while the window is up.
-  SDIAppForm->AddPaletteListener([this](TPaletteChangeKind, const TPaletteState&, const TPaletteState& after) {
-    if (Squares.Built()) ShowPalette(after.Colors);
+  parts_.Palette->AddListener([this](const TPaletteChange& change) {
+    if (change.ColoursChanged()) ShowPalette();
   });
 }
 
-void TForm4::FormShow(TObject*) {
-  LoadHandCursor({Label8, Image6, Shape1, Label6, Shape2, Label7, Label9});
-  DpiMode = SDIAppForm->GetDpiMode();
+void TTeamColorsForm::FormShow(TObject*) {
+  LoadHandCursor({Label8, Image6, PlayerPictureBox, PlayerPictureText, SkinBox, SkinText, SkinLink});
+  DpiMode = parts_.Display->GetDpiMode();
   SizeWindow();
-  PlaceChrome(&SDIAppForm->BackgroundPicture());
+  PlaceChrome(parts_.Background);
   PlaceTitleRow(DpiMode);
   const TeamLayout& layout = Layouts[DpiMode == 2 ? 1 : 0];
-  Place(Label2, layout.Top);
-  Place(Label3, layout.TopNumber);
-  Place(TeamStrip1, layout.TopStrip);
-  Place(Label4, layout.Bottom);
-  Place(Label5, layout.BottomNumber);
-  Place(TeamStrip2, layout.BottomStrip);
-  Place(Shape1, layout.SwitchBox);
-  Place(Label6, layout.SwitchText);
-  Place(Shape2, layout.SkinBox);
-  Place(Label7, layout.SkinText);
-  Place(Label9, layout.SkinOpen);
-  TPaletteGrid::PlaceTeamFrame(Shape256, Shape257, Shape258, Shape259, Shape260);
+  Place(TopLabel, layout.Top);
+  Place(TopNumber, layout.TopNumber);
+  Place(TopStrip, layout.TopStrip);
+  Place(BottomLabel, layout.Bottom);
+  Place(BottomNumber, layout.BottomNumber);
+  Place(BottomStrip, layout.BottomStrip);
+  Place(PlayerPictureBox, layout.SwitchBox);
+  Place(PlayerPictureText, layout.SwitchText);
+  Place(SkinBox, layout.SkinBox);
+  Place(SkinText, layout.SkinText);
+  Place(SkinLink, layout.SkinOpen);
+  Squares.PlaceTeamFrame();
   if (!placed_) {
     // Beside the main window: on its right, or on its left where the screen has no room on the
     // right, or against the screen's right edge where it has room on neither side.
     placed_ = true;
     const TSize screen = Sys().ScreenSize();
-    const int right = SDIAppForm->Left + SDIAppForm->Width;
+    const TForm& main = *parts_.Beside;
+    const int right = main.Left + main.Width;
     int left = std::min(right + 8, screen.cx - int(Width));
     if (left < right) {
-      const int onLeft = SDIAppForm->Left - 8 - Width;
+      const int onLeft = main.Left - 8 - Width;
       left = onLeft >= 0 ? onLeft : std::max(0, screen.cx - int(Width));
     }
     Left = left;
-    Top = std::clamp(int(SDIAppForm->Top), 0, std::max(0, screen.cy - int(Height)));
+    Top = std::clamp(int(main.Top), 0, std::max(0, screen.cy - int(Height)));
   }
-  palette_ = SDIAppForm->CurrentPalette().Colors;
-  Squares.Build(TPaletteGrid::MainLayout, [this](int i) { return Previewed(palette_, i); }, true);
-  ShowPalette(palette_);
+  preview_.Load(PreviewedColours());
+  Squares.Build(TPaletteGrid::MainLayout, true);
+  ShowPalette();
   ShowView();
-  FocusControl(TeamStrip1);
+  FocusControl(TopStrip);
 }
 
-void TForm4::FormClose(TObject*, TCloseAction&) { Squares.Destroy(); }
+void TTeamColorsForm::FormClose(TObject*, TCloseAction&) { Squares.Destroy(); }
 
-void TForm4::FormKeyDown(TObject* sender, unsigned short& key, TShiftState shift) {
+void TTeamColorsForm::FormKeyDown(TObject*, unsigned short& key, TShiftState shift) {
   if (key == 'T' && (shift & ssCtrl) && !(shift & (ssAlt | ssShift))) {
     Close();
     key = 0;
@@ -222,14 +224,14 @@ void TForm4::FormKeyDown(TObject* sender, unsigned short& key, TShiftState shift
   }
   if (key == 'O' && (shift & ssCtrl) && !(shift & (ssAlt | ssShift))) {
     key = 0;
-    if (SDIAppForm->AtRest()) OpenSkin();
+    if (parts_.MainAtRest()) OpenSkin();
     return;
   }
   // The main window's keys (undo, redo) work from here too.
-  SDIAppForm->FormKeyDown(sender, key, shift);
+  parts_.MainKeys(key, shift);
 }
 
-void TForm4::Toggle() {
+void TTeamColorsForm::Toggle() {
   if (Visible) {
     Close();
   } else {
@@ -237,35 +239,35 @@ void TForm4::Toggle() {
   }
 }
 
-void TForm4::TeamStrip1Change(TObject*) {
+void TTeamColorsForm::TopStripChange(TObject*) {
   ShowSettings();
-  ShowPalette(palette_);
+  ShowPalette();
 }
 
-void TForm4::TeamStrip2Change(TObject*) {
+void TTeamColorsForm::BottomStripChange(TObject*) {
   ShowSettings();
-  ShowPalette(palette_);
+  ShowPalette();
 }
 
-void TForm4::Label6Click(TObject*) { SetPlayerPicture(!playerPicture_); }
+void TTeamColorsForm::PlayerPictureClick(TObject*) { SetPlayerPicture(!playerPicture_); }
 
 // The switch shows the skin or the grid; with no skin open yet it opens one.
-void TForm4::Label7Click(TObject*) {
-  if (SkinView1->HasSkin()) {
+void TTeamColorsForm::SkinSwitchClick(TObject*) {
+  if (SkinView->HasSkin()) {
     SetSkinShown(!skinShown_);
   } else {
     OpenSkin();
   }
 }
 
-void TForm4::Label9Click(TObject*) { OpenSkin(); }
+void TTeamColorsForm::SkinLinkClick(TObject*) { OpenSkin(); }
 
-void TForm4::OpenSkin() {
-  OpenDialog1->InitialDir = SDIAppForm->GetLastSkinDir();
-  OpenDialog1->FileName.clear();
-  if (!OpenDialog1->Execute()) return;
-  SDIAppForm->SkinChosen(OpenDialog1->FileName);
-  std::FILE* file = SystemFileAccess().OpenForReading(OpenDialog1->FileName);
+void TTeamColorsForm::OpenSkin() {
+  SkinDialog->InitialDir = parts_.Settings->LastSkinDir();
+  SkinDialog->FileName.clear();
+  if (!SkinDialog->Execute()) return;
+  parts_.Settings->SkinChosen(SkinDialog->FileName);
+  std::FILE* file = SystemFileAccess().OpenForReading(SkinDialog->FileName);
   if (!file) {
     ShowFileNotice(FileNotice::CannotOpen, DpiMode, this);
     return;
@@ -277,64 +279,56 @@ void TForm4::OpenSkin() {
     ShowFileNotice(status == SkinStatus::Refused ? FileNotice::Unsupported : FileNotice::CannotOpen, DpiMode, this);
     return;
   }
-  SkinView1->SetSkin(std::move(skin), SkinArea, PreviewedColours());
+  SkinView->SetSkin(std::move(skin), SkinArea, PreviewedColours());
   skinShown_ = false;  // shown anew below, the grid hidden once
   SetSkinShown(true);
 }
 
-void TForm4::SetSkinShown(bool on) {
-  if (on && !SkinView1->HasSkin()) return;
+void TTeamColorsForm::SetSkinShown(bool on) {
+  if (on && !SkinView->HasSkin()) return;
   if (on == skinShown_) return;
   skinShown_ = on;
   ShowView();
 }
 
-void TForm4::ShowView() {
-  Shape2->Brush->Color = skinShown_ ? LinkColor : clBlack;
-  SkinView1->Visible = skinShown_;
-  for (TShape* frame : {Shape256, Shape257, Shape258, Shape259, Shape260}) frame->Visible = !skinShown_;
-  if (Squares.Built()) {
-    for (TPaletteShape* square : Squares) square->Visible = !skinShown_;
-  }
+void TTeamColorsForm::ShowView() {
+  SkinBox->Brush->Color = skinShown_ ? LinkColor : clBlack;
+  SkinView->Visible = skinShown_;
+  Squares.SetVisible(!skinShown_);
 }
 
-void TForm4::SetPlayerPicture(bool on) {
+void TTeamColorsForm::SetPlayerPicture(bool on) {
   if (on == playerPicture_) return;
   playerPicture_ = on;
   ShowSettings();
-  ShowPalette(palette_);
+  ShowPalette();
 }
 
-void TForm4::ShowSettings() {
-  SDIAppForm->SetTeamColors(TeamStrip1->Position, TeamStrip2->Position);
-  Label3->Caption = IntToStr(TeamStrip1->Position);
-  Label5->Caption = IntToStr(TeamStrip2->Position);
-  Shape1->Brush->Color = playerPicture_ ? LinkColor : clBlack;
+void TTeamColorsForm::ShowSettings() {
+  parts_.Settings->SetTeamColors(TopStrip->Position, BottomStrip->Position);
+  TopNumber->Caption = IntToStr(TopStrip->Position);
+  BottomNumber->Caption = IntToStr(BottomStrip->Position);
+  PlayerPictureBox->Brush->Color = playerPicture_ ? LinkColor : clBlack;
 }
 
-TColor TForm4::Previewed(const std::array<TColor, 256>& colours, int i) const {
-  const TColor colour = colours[static_cast<std::size_t>(i)];
+TColor TTeamColorsForm::Previewed(int i) const {
+  const TColor colour = parts_.Palette->Color(i);
   const bool first = i >= 160 && i < 192;
   const bool second = i >= 192 && i < 224;
   if (!first && !second) return colour;
   const bool top = first != playerPicture_;
-  return TeamColour(colour, top ? TeamStrip1->Position : TeamStrip2->Position);
+  return TeamColour(colour, top ? TopStrip->Position : BottomStrip->Position);
 }
 
-std::array<TColor, 256> TForm4::PreviewedColours() const {
+std::array<TColor, 256> TTeamColorsForm::PreviewedColours() const {
   std::array<TColor, 256> colours{};
-  for (int i = 0; i < 256; ++i) colours[static_cast<std::size_t>(i)] = Previewed(palette_, i);
+  for (int i = 0; i < 256; ++i) colours[static_cast<std::size_t>(i)] = Previewed(i);
   return colours;
 }
 
-void TForm4::ShowPalette(const std::array<TColor, 256>& colours) {
-  palette_ = colours;
+void TTeamColorsForm::ShowPalette() {
   if (!Squares.Built()) return;
   const std::array<TColor, 256> shown = PreviewedColours();
-  for (int i = 0; i < 256; ++i) {
-    TPaletteShape* square = Squares[i];
-    square->Brush->Color = shown[static_cast<std::size_t>(i)];
-    square->Hint = ColorHint(square->Brush->Color);
-  }
-  SkinView1->SetColours(shown);
+  preview_.Load(shown);
+  SkinView->SetColours(shown);
 }

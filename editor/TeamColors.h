@@ -4,14 +4,17 @@
 // every change of the palette as it happens.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "editor/PaletteGrid.h"
-#include "editor/PaletteHistory.h"
+#include "editor/PaletteModel.h"
 #include "editor/SkinView.h"
 #include "editor/TeamColour.h"
-#include "toolkit/Dialogs.h"
 #include "shell/Chrome.h"
+#include "shell/DisplayProbe.h"
+#include "shell/Settings.h"
+#include "toolkit/Dialogs.h"
 #include "toolkit/Forms.h"
 #include "toolkit/Menus.h"
 
@@ -32,9 +35,23 @@ class TTeamStrip : public TControl {
   bool dragging_ = false;
 };
 
-class TForm4 : public TBorderlessForm {
+class TTeamColorsForm : public TBorderlessForm {
  public:
-  explicit TForm4(TComponent* owner);
+  // What the window works with: the main window it is first placed beside; the working palette
+  // it shows; the settings that keep its team colours and its skin folder; the layout and the
+  // background picture of the main window; whether the main window is at rest (no menu, dialog
+  // or window running its loop over it); and the main window's keys (undo, redo), which work
+  // from here too.
+  struct Parts {
+    TForm* Beside;
+    const TPaletteModel* Palette;
+    TSettingsStore* Settings;
+    const TDisplayProbe* Display;
+    const TPicture* Background;
+    std::function<bool()> MainAtRest;
+    std::function<void(unsigned short& key, TShiftState shift)> MainKeys;
+  };
+  TTeamColorsForm(TComponent* owner, const Parts& parts);
 
   TImage* Image1;
   TShape* Shape261;
@@ -43,38 +60,38 @@ class TForm4 : public TBorderlessForm {
   TLabel* Label8;
   TPopupMenu* PopupMenu1;
   TMenuItem* Exit1;
-  TLabel* Label2;  // "Top"
-  TLabel* Label3;  // the top setting's number
-  TTeamStrip* TeamStrip1;
-  TLabel* Label4;  // "Bottom"
-  TLabel* Label5;  // the bottom setting's number
-  TTeamStrip* TeamStrip2;
+  TLabel* TopLabel;  // "Top"
+  TLabel* TopNumber;  // the top setting's number
+  TTeamStrip* TopStrip;
+  TLabel* BottomLabel;  // "Bottom"
+  TLabel* BottomNumber;  // the bottom setting's number
+  TTeamStrip* BottomStrip;
   TShape* Shape256;
   TShape* Shape257;
   TShape* Shape258;
   TShape* Shape259;
   TShape* Shape260;
-  TShape* Shape1;  // the box of the "Player picture" switch
-  TLabel* Label6;  // "Player picture"
-  TShape* Shape2;  // the box of the switch between the grid and the skin
-  TLabel* Label7;  // "Skin", beside it
-  TLabel* Label9;  // "Skin...", which opens a skin
-  TSkinView* SkinView1;
-  TOpenDialog* OpenDialog1;
+  TShape* PlayerPictureBox;  // the box of the "Player picture" switch
+  TLabel* PlayerPictureText;  // "Player picture"
+  TShape* SkinBox;  // the box of the switch between the grid and the skin
+  TLabel* SkinText;  // "Skin", beside it
+  TLabel* SkinLink;  // "Skin...", which opens a skin
+  TSkinView* SkinView;
+  TOpenDialog* SkinDialog;
 
   void FormShow(TObject* sender);
   void FormClose(TObject* sender, TCloseAction& action);
   void FormKeyDown(TObject* sender, unsigned short& key, TShiftState shift);
-  void TeamStrip1Change(TObject* sender);
-  void TeamStrip2Change(TObject* sender);
-  void Label6Click(TObject* sender);
-  void Label7Click(TObject* sender);
-  void Label9Click(TObject* sender);
+  void TopStripChange(TObject* sender);
+  void BottomStripChange(TObject* sender);
+  void PlayerPictureClick(TObject* sender);
+  void SkinSwitchClick(TObject* sender);
+  void SkinLinkClick(TObject* sender);
 
   // Ctrl+T: shows the window, or hides it when it is shown.
   void Toggle();
-  int GetTopColor() const { return TeamStrip1->Position; }
-  int GetBottomColor() const { return TeamStrip2->Position; }
+  int GetTopColor() const { return TopStrip->Position; }
+  int GetBottomColor() const { return BottomStrip->Position; }
   // The player's picture in the multiplayer menu recolours the rows the other way round: the
   // top colour the second team rows (192-223), the bottom colour the first (160-191).
   bool PlayerPicture() const { return playerPicture_; }
@@ -88,22 +105,24 @@ class TForm4 : public TBorderlessForm {
   void SetSkinShown(bool on);
 
  private:
-  // The colour the preview shows for palette entry i of `colours`.
-  TColor Previewed(const std::array<TColor, 256>& colours, int i) const;
-  // What the preview shows for every palette entry of the working palette.
+  // The colour the preview shows for entry i of the working palette.
+  TColor Previewed(int i) const;
+  // What the preview shows for every entry of the working palette.
   std::array<TColor, 256> PreviewedColours() const;
-  // Paints the preview anew from the working palette's colours.
-  void ShowPalette(const std::array<TColor, 256>& colours);
+  // Shows the preview anew from the working palette's colours, while the window is up.
+  void ShowPalette();
   void ShowSettings();
   // The grid, or the skin in its place.
   void ShowView();
 
+  Parts parts_;
   int DpiMode = 0;
-  TPaletteGrid Squares{this};
-  std::array<TColor, 256> palette_{};
+  // The working palette as the game draws it, which the grid shows.
+  TPaletteModel preview_;
+  TPaletteGrid Squares{this, preview_};
   bool playerPicture_ = false;
   bool skinShown_ = false;
   bool placed_ = false;
 };
 
-extern TForm4* Form4;
+extern TTeamColorsForm* TeamColorsForm;

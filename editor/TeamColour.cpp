@@ -56,13 +56,3 @@ TColor TeamColour(TColor colour, int setting) {
   return byte(red) | byte(green) << 8 | byte(blue) << 16;
 }
 
-int TeamSettingFromText(const std::string& text, int defaultValue) {
-  if (text.empty() || text.size() > 3) return defaultValue;
-  int value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return defaultValue;
-    value = value * 10 + (c - '0');
-  }
-  return value <= 255 ? value : defaultValue;
-}
-

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "editor/SDIMain.h"
 #include "shell/Chrome.h"
 #include "shell/Maker.h"
 #include "shell/Unit2.h"
@@ -67,7 +66,7 @@ BrowserLaunch SplitBrowserCommand(const std::string& command) {
 
 }  // namespace
 
-TAboutBox::TAboutBox(TComponent* owner) : TForm(owner) {
+TAboutBox::TAboutBox(TComponent* owner, const TDisplayProbe& display) : TForm(owner), display_(display) {
   Name = "AboutBox";
   Caption = "About Tintmesh";
   BorderStyle = bsSingle;
@@ -158,7 +157,7 @@ void TAboutBox::FormShow(TObject*) {
   ClientHeight = height;
   Width = width + 4;
   Height = height + 25;
-  DpiMode = SDIAppForm->GetDpiMode();
+  DpiMode = display_.GetDpiMode();
   Image1->SetBounds(0, 0, 284, 224);
   if (DpiMode == 2) {
     Shape1->SetBounds(13, 56, 36, 36);

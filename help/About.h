@@ -4,12 +4,14 @@
 
 #include <string>
 
+#include "shell/DisplayProbe.h"
 #include "toolkit/Forms.h"
 #include "toolkit/Registry.h"
 
 class TAboutBox : public TForm {
  public:
-  explicit TAboutBox(TComponent* owner);
+  // `display`: the layout it takes at each show.
+  TAboutBox(TComponent* owner, const TDisplayProbe& display);
 
   TButton* OKButton;
   TImage* Image1;
@@ -32,6 +34,7 @@ class TAboutBox : public TForm {
   std::string BrowserCommand();
   void ShowBrowserNotice(const std::string& text, int boxWidthLarge, int labelWidthLarge);
 
+  const TDisplayProbe& display_;
   TRegistry* TypeRegistry = nullptr;
   TRegistry* CommandRegistry = nullptr;
   int DpiMode = 0;

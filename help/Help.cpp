@@ -1,6 +1,5 @@
 #include "help/Help.h"
 
-#include "editor/SDIMain.h"
 
 TForm3* Form3 = nullptr;
 
@@ -140,7 +139,8 @@ const char* const TForm3::FirstPageExtraText =
 
 const char* TForm3::PageText(int page) { return page >= 0 && page < PageCount ? PageTexts[page] : ""; }
 
-TForm3::TForm3(TComponent* owner) : TBorderlessForm(owner, HelpChrome) {
+TForm3::TForm3(TComponent* owner, const TDisplayProbe& display, const TPicture& background)
+    : TBorderlessForm(owner, HelpChrome), display_(display), background_(background) {
   Name = "Form3";
   Caption = "Tintmesh Help";
 
@@ -221,9 +221,9 @@ TForm3::TForm3(TComponent* owner) : TBorderlessForm(owner, HelpChrome) {
 
 void TForm3::FormShow(TObject*) {
   LoadHandCursor({Label8, Image2, Image3, Image6});
-  DpiMode = SDIAppForm->GetDpiMode();
+  DpiMode = display_.GetDpiMode();
   SizeWindow();
-  PlaceChrome(&SDIAppForm->BackgroundPicture());
+  PlaceChrome(&background_);
   Label2->SetBounds(16, 52, 313, 53);
   Label3->SetBounds(16, 132, 137, 269);
   Label4->SetBounds(16, 312, 309, 97);

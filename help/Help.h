@@ -4,12 +4,15 @@
 #pragma once
 
 #include "shell/Chrome.h"
+#include "shell/DisplayProbe.h"
 #include "toolkit/Forms.h"
 #include "toolkit/Menus.h"
 
 class TForm3 : public TBorderlessForm {
  public:
-  explicit TForm3(TComponent* owner);
+  // `display`: the layout it takes at each show; `background`: the main window's picture, which
+  // it copies.
+  TForm3(TComponent* owner, const TDisplayProbe& display, const TPicture& background);
 
   TShape* Shape261;
   TLabel* Label1;
@@ -56,6 +59,8 @@ class TForm3 : public TBorderlessForm {
  private:
   void ShowPage();
 
+  const TDisplayProbe& display_;
+  const TPicture& background_;
   int DpiMode = 0;
   int PageIndex = 0;
 };

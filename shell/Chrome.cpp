@@ -36,7 +36,13 @@ void TBorderlessForm::Dispatch(TMessage& message) {
 }
 
 void TBorderlessForm::WMNCHitTest(TMessage& message) {
-  message.Result = InCaptionBand(*this, Sys().GetCursorPos()) ? HTCAPTION : HTCLIENT;
+  const TPoint p = Sys().GetCursorPos();
+  if (InCaptionBand(*this, p)) {
+    message.Result = HTCAPTION;
+    return;
+  }
+  message.Result = HTCLIENT;
+  if (OnClientHitTest) OnClientHitTest(p);
 }
 
 bool InCaptionBand(const TBorderlessForm& form, const TPoint& p) {

@@ -3,6 +3,7 @@
 // Each window gives its own numbers in one ChromeTable.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -35,6 +36,10 @@ class TBorderlessForm : public TForm {
 
   const ChromeTable& Chrome() const { return chrome_; }
 
+  // Told of every hit test outside the caption band, with the pointer's place on the screen:
+  // where a window's grid takes the pointer over its squares.
+  std::function<void(const TPoint& screen)> OnClientHitTest;
+
   // The chrome's handlers, the same in every borderless window: the close mark, a double click
   // on the icon and the icon menu's one item close the window; a click on the icon opens that
   // menu; the close mark's press colours, where the window has them.
@@ -48,9 +53,8 @@ class TBorderlessForm : public TForm {
  protected:
   TBorderlessForm(TComponent* owner, const ChromeTable& chrome);
 
-  // Answers the caption band or the client area; windows that handle the pointer over
-  // their squares go on from there.
-  virtual void WMNCHitTest(TMessage& message);
+  // Answers the caption band or the client area, and then tells OnClientHitTest.
+  void WMNCHitTest(TMessage& message);
 
   struct ChromeControls {
     TImage* Background;

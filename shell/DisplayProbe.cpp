@@ -2,11 +2,16 @@
 // DPI that chooses the layout, and the colour depth that may earn a warning.
 #include "shell/DisplayProbe.h"
 
-#include "editor/SDIMain.h"
 #include "shell/Unit2.h"
 #include "toolkit/Registry.h"
 
-void TSDIAppForm::DetectPlatform() {
+namespace {
+
+constexpr const char* DisplaySettings9x = "Config\\0001\\Display\\Settings";
+
+}  // namespace
+
+void TDisplayProbe::DetectPlatform() {
   switch (Sys().PlatformId()) {
     case VER_PLATFORM_WIN32_WINDOWS: Platform = "WIN"; break;
     case VER_PLATFORM_WIN32_NT: Platform = "NT"; break;
@@ -14,7 +19,7 @@ void TSDIAppForm::DetectPlatform() {
   }
 }
 
-void TSDIAppForm::ProbeFontDpi() {
+void TDisplayProbe::ProbeFontDpi() {
   TRegistry registry;
   registry.RootKey = HKEY_LOCAL_MACHINE;
   try {
@@ -29,21 +34,12 @@ void TSDIAppForm::ProbeFontDpi() {
   }
 }
 
-void TSDIAppForm::ApplyDpiLayout() {
-  if (dpiText_ == "120" || dpiNumber_ == 120) {
-    DpiMode = 2;
-    PlaceTitleRow(DpiMode);
-    Label2->SetBounds(17, 49, 313, 50);
-    Label3->SetBounds(254, 81, 46, 17);
-  } else {
-    DpiMode = 1;
-    PlaceTitleRow(DpiMode);
-    Label2->SetBounds(22, 52, 298, 47);
-    Label3->SetBounds(243, 82, 39, 14);
-  }
+int TDisplayProbe::ChooseDpiMode() {
+  DpiMode = dpiText_ == "120" || dpiNumber_ == 120 ? 2 : 1;
+  return DpiMode;
 }
 
-void TSDIAppForm::ProbeColorDepth() {
+void TDisplayProbe::ProbeColorDepth() {
   std::string depthText;
   std::int32_t depthNumber = 0;
   {

@@ -1,13 +1,27 @@
-// The folders the program remembers between runs (import, save and skin), the team colours,
-// and the maker's value it records at each show, in the registry under the maker's key.
 #include "shell/Settings.h"
 
-#include "editor/SDIMain.h"
 #include "palettefiles/FilePaths.h"
 #include "shell/Maker.h"
 #include "toolkit/Registry.h"
 
-void TSDIAppForm::LoadSettings() {
+namespace {
+
+constexpr const char* MakerKey = "SOFTWARE\\Brindlewick";
+constexpr const char* PaletteKey = "SOFTWARE\\Brindlewick\\Palette";
+
+}  // namespace
+
+int TeamSettingFromText(const std::string& text, int defaultValue) {
+  if (text.empty() || text.size() > 3) return defaultValue;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return defaultValue;
+    value = value * 10 + (c - '0');
+  }
+  return value <= 255 ? value : defaultValue;
+}
+
+void TSettingsStore::Load() {
   TRegistry registry;
   registry.RootKey = HKEY_LOCAL_MACHINE;
   registry.OpenKey(MakerKey, true);
@@ -21,47 +35,54 @@ void TSDIAppForm::LoadSettings() {
     LastSavedDir = registry.ReadString("LastSaved");
   } catch (const ERegistryException&) {
   }
-  // The team colours the Team Colors window shows, each read on its own.
+  // The team colours, each read on its own.
   auto readSetting = [&registry](const char* name, int& setting) {
     try {
       setting = TeamSettingFromText(registry.ReadString(name), setting);
     } catch (const ERegistryException&) {
     }
   };
-  readSetting("TopColor", TopColor);
-  readSetting("BottomColor", BottomColor);
+  readSetting("TopColor", topColor_);
+  readSetting("BottomColor", bottomColor_);
   try {
-    LastSkinDir = registry.ReadString("LastSkin");
+    lastSkinDir_ = registry.ReadString("LastSkin");
   } catch (const ERegistryException&) {
   }
 }
 
-void TSDIAppForm::SaveSettings() {
-  auto store = [](const std::string& name, const std::string& folder) {
+void TSettingsStore::Save(const std::string& lastOpenedFile, const std::string& lastSavedFile) {
+  auto store = [](const std::string& name, const std::string& value) {
     TRegistry registry;
     registry.RootKey = HKEY_LOCAL_MACHINE;
     registry.OpenKey(PaletteKey, true);
     try {
-      registry.WriteString(name, folder);
+      registry.WriteString(name, value);
     } catch (const ERegistryException&) {
     }
   };
-  if (!OpenDialog1->FileName.empty()) {
-    LastOpenedDir = FolderOf(OpenDialog1->FileName);
+  if (!lastOpenedFile.empty()) {
+    LastOpenedDir = FolderOf(lastOpenedFile);
     store("LastOpened", LastOpenedDir);
   }
-  if (!SaveDialog1->FileName.empty()) {
-    LastSavedDir = FolderOf(SaveDialog1->FileName);
+  if (!lastSavedFile.empty()) {
+    LastSavedDir = FolderOf(lastSavedFile);
     store("LastSaved", LastSavedDir);
   }
-  if (skinChosen_) store("LastSkin", LastSkinDir);
+  if (skinChosen_) store("LastSkin", lastSkinDir_);
   if (teamColorsChanged_) {
-    store("TopColor", IntToStr(TopColor));
-    store("BottomColor", IntToStr(BottomColor));
+    store("TopColor", IntToStr(topColor_));
+    store("BottomColor", IntToStr(bottomColor_));
   }
 }
 
-void TSDIAppForm::SkinChosen(const std::string& fileName) {
-  LastSkinDir = FolderOf(fileName);
+void TSettingsStore::SkinChosen(const std::string& fileName) {
+  lastSkinDir_ = FolderOf(fileName);
   skinChosen_ = true;
+}
+
+void TSettingsStore::SetTeamColors(int top, int bottom) {
+  if (top == topColor_ && bottom == bottomColor_) return;
+  topColor_ = top;
+  bottomColor_ = bottom;
+  teamColorsChanged_ = true;
 }

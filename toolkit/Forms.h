@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "toolkit/Controls.h"
@@ -121,9 +122,10 @@ class TApplication : public TComponent {
   TForm* MainForm = nullptr;
   bool Terminated = false;
 
-  template <class T>
-  void CreateForm(T*& reference) {
-    reference = new T(this);
+  // Makes a form owned by the application, handing its constructor what follows the owner.
+  template <class T, class... Args>
+  void CreateForm(T*& reference, Args&&... args) {
+    reference = new T(this, std::forward<Args>(args)...);
     AddForm(reference);
   }
   // Shows the main form and runs the message loop until it closes.

@@ -25,7 +25,7 @@ TEST_P(CutTest, ClosesTheGapsWithinEachArea) {
   const CutCase& c = GetParam();
   Start();
   PaintDistinctColours();
-  for (int i : c.selected) Sq(i)->Pen->Color = clFuchsia;
+  for (int i : c.selected) SetPen(i, clFuchsia);
   const std::vector<TColor> before = Brushes();
   // As the user does it: a right click on one of the selected squares.
   RightClickSquare(c.selected.front(), "Edit/Cut");

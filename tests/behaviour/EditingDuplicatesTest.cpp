@@ -73,7 +73,7 @@ TEST_F(ProgramTest, ClicksInTheModeToggleAndTheHoverMarksAgain) {
   // Switching on again recomputes every mark from the colours.
   main->CheckforDuplicates1Click(main);
   EXPECT_EQ(WithPen(clBlack).size(), 256u);
-  Sq(6)->Brush->Color = Distinct(6);
+  SetBrush(6, Distinct(6));
   main->CheckforDuplicates1Click(main);
   EXPECT_EQ(WithPen(clBlack).size(), 256u);
 }

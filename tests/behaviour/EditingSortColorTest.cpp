@@ -24,8 +24,8 @@ TEST_P(SortTest, OrdersTheSelectedColoursByRedThenGreen) {
   Start();
   PaintDistinctColours();
   for (auto& [i, colour] : c.selected) {
-    Sq(i)->Brush->Color = colour;
-    Sq(i)->Pen->Color = clFuchsia;
+    SetBrush(i, colour);
+    SetPen(i, clFuchsia);
   }
   std::vector<TColor> expected = Brushes();
   for (auto& [i, colour] : c.after) expected[i] = colour;
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ProgramTest, SortWithEverythingSelectedSortsEachAreaWhole) {
   Start();
-  for (int i = 0; i < 256; ++i) Sq(i)->Brush->Color = Rgb((i * 37) % 256, (i * 11) % 256, i % 7);
+  for (int i = 0; i < 256; ++i) SetBrush(i, Rgb((i * 37) % 256, (i * 11) % 256, i % 7));
   const std::vector<TColor> before = Brushes();
   RightClickSquare(0, "Select All");
   RightClickSquare(0, "Sort");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@
 #include "help/Help.h"
 #include "editor/OpenPal.h"
 #include "shell/Chrome.h"
-#include "shell/Tintmesh.h"
+#include "shell/startup/Tintmesh.h"
 #include "shell/Unit2.h"
 #include "toolkit/fake/FakeSystem.h"
 
@@ -82,8 +83,23 @@ class ProgramTest : public ::testing::Test {
   }
   // The pointer comes to rest over square i with no button down.
   void Hover(int i) { fake.MovePointer(*main, At(i)); }
+  // Sets the working palette up as a test needs it. It goes through the palette model, as every
+  // change does, but as no command: it leaves no undo step.
+  void Arrange(const std::function<void(TPaletteState&)>& edit) {
+    main->Palette().Change(TPaletteChangeKind::Load, edit);
+  }
+  // Square i's state by the pen that shows it, and its colour.
+  void SetPen(int i, TColor pen) {
+    const SquareState state = pen == clFuchsia ? SquareState::Selected
+                              : pen == clRed   ? SquareState::Duplicate
+                                               : SquareState::Unselected;
+    Arrange([&](TPaletteState& s) { s.States[i] = state; });
+  }
+  void SetBrush(int i, TColor colour) {
+    Arrange([&](TPaletteState& s) { s.Colors[i] = colour; });
+  }
   void SelectSquares(std::initializer_list<int> squares) {
-    for (int i : squares) Sq(i)->Pen->Color = clFuchsia;
+    for (int i : squares) SetPen(i, clFuchsia);
   }
   std::vector<int> Selected() const { return WithPen(clFuchsia); }
   std::vector<int> WithPen(TColor pen) const {
@@ -94,12 +110,12 @@ class ProgramTest : public ::testing::Test {
     return out;
   }
   void SetColours(std::initializer_list<std::pair<int, TColor>> colours) {
-    for (auto& [i, c] : colours) Sq(i)->Brush->Color = c;
+    for (auto& [i, c] : colours) SetBrush(i, c);
   }
   // A palette in which every square has a colour of its own, none of them black.
   static TColor Distinct(int i) { return static_cast<TColor>(0x400000 | ((i + 1) << 8) | (255 - i)); }
   void PaintDistinctColours() {
-    for (int i = 0; i < 256; ++i) Sq(i)->Brush->Color = Distinct(i);
+    for (int i = 0; i < 256; ++i) SetBrush(i, Distinct(i));
   }
   std::vector<TColor> Brushes() const {
     std::vector<TColor> out;

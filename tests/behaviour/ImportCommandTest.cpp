@@ -197,7 +197,7 @@ TEST_P(SaveTest, SaveWritesTheSquaresUnselectsThemAndShowsTheAboutBoxCentred) {
   ASSERT_TRUE(fake.DragCaption(*main, TPoint{main->Left + 100, main->Top + 10},
                                TPoint{main->Left + 100 - 77, main->Top + 10 - 33}));
   Select({1, 2, 3, 200});
-  Sq(9)->Pen->Color = clRed;
+  SetPen(9, clRed);
   const std::string target = Write("out.pal", "an older file in the way");
   Colours colours{};
   for (int i = 0; i < 256; ++i) colours[i] = Sq(i)->Brush->Color;
@@ -277,7 +277,7 @@ TEST_P(SaveFailureTest, AFailedSaveSaysSoAndKeepsThePaletteAndTheOldFile) {
   const SaveFailure& c = GetParam();
   StartWithColours(c.Dpi);
   Select({1, 2, 3});
-  Sq(9)->Pen->Color = clRed;
+  SetPen(9, clRed);
   std::string target;
   if (c.ExistingTarget) {
     target = Write("keep.pal", "the user's palette");

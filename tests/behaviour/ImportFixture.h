@@ -72,7 +72,7 @@ class ImportTest : public ProgramTest {
   // Starts the program and gives every working square its own colour.
   void StartWithColours(int dpiMode = 1) {
     StartIn(dpiMode);
-    for (int i = 0; i < 256; ++i) Sq(i)->Brush->Color = WorkingColour(i);
+    for (int i = 0; i < 256; ++i) SetBrush(i, WorkingColour(i));
   }
 
   // Files in the scratch folder. A name may hold backslashes, which on this system are part of
@@ -167,7 +167,7 @@ class ImportTest : public ProgramTest {
     return s;
   }
   void Select(std::initializer_list<int> squares) {
-    for (int i : squares) Sq(i)->Pen->Color = clFuchsia;
+    for (int i : squares) SetPen(i, clFuchsia);
   }
   // The colour painted in the middle of a working square.
   TColor OnScreen(int i) {

@@ -110,8 +110,8 @@ class MergeRule : public ImportTest, public ::testing::WithParamInterface<MergeC
 TEST_P(MergeRule, SelectedSquaresTakeTheSelectedColoursInOrder) {
   const MergeCase& c = GetParam();
   StartWithColours();
-  for (int i : c.Working) Sq(i)->Pen->Color = clFuchsia;
-  for (int i : c.Red) Sq(i)->Pen->Color = clRed;
+  for (int i : c.Working) SetPen(i, clFuchsia);
+  for (int i : c.Red) SetPen(i, clRed);
   const Snapshot before = Working();
 
   Import(WriteRiff("merge.pal"), [&] {

@@ -144,32 +144,32 @@ TEST_F(ImportTest, ALongSessionLeavesNoSystemObjectBehind) {
     // The Team Colors window: opened, its settings changed with the keys and by a drag along a
     // strip, the palette changed under it, a hint over its preview, closed with its close mark.
     ASSERT_TRUE(fake.TypeKey(*main, 'T', ssCtrl));
-    ASSERT_TRUE(Form4->Visible);
+    ASSERT_TRUE(TeamColorsForm->Visible);
     fake.PaintAll();
-    ASSERT_TRUE(fake.TypeKey(*Form4, VK_RIGHT));
-    ASSERT_TRUE(fake.TypeKey(*Form4, VK_TAB));
-    ASSERT_TRUE(fake.TypeKey(*Form4, VK_PRIOR));
-    const TPoint strip = CentreOf(*Form4, *Form4->TeamStrip1);
-    fake.Press(*Form4, strip);
-    fake.MovePointer(*Form4, TPoint{strip.x + 40, strip.y + 30});
-    fake.Release(*Form4, TPoint{strip.x + 40, strip.y + 30});
+    ASSERT_TRUE(fake.TypeKey(*TeamColorsForm, VK_RIGHT));
+    ASSERT_TRUE(fake.TypeKey(*TeamColorsForm, VK_TAB));
+    ASSERT_TRUE(fake.TypeKey(*TeamColorsForm, VK_PRIOR));
+    const TPoint strip = CentreOf(*TeamColorsForm, *TeamColorsForm->TopStrip);
+    fake.Press(*TeamColorsForm, strip);
+    fake.MovePointer(*TeamColorsForm, TPoint{strip.x + 40, strip.y + 30});
+    fake.Release(*TeamColorsForm, TPoint{strip.x + 40, strip.y + 30});
     ClickSquare(170);
     RightClickSquare(170, "Sort");
-    fake.MovePointer(*Form4, CentreOf(*Form4, *Form4->GetSquares()[170]));
+    fake.MovePointer(*TeamColorsForm, CentreOf(*TeamColorsForm, *TeamColorsForm->GetSquares()[170]));
     fake.PassTime(700);
     fake.PaintAll();
     // A skin opened and shown, a refused one, the grid shown again.
     fake.QueueFileDialog(skin);
-    fake.Click(*Form4, CentreOf(*Form4, *Form4->Label9));
-    EXPECT_TRUE(Form4->SkinShown());
+    fake.Click(*TeamColorsForm, CentreOf(*TeamColorsForm, *TeamColorsForm->SkinLink));
+    EXPECT_TRUE(TeamColorsForm->SkinShown());
     fake.PaintAll();
     QueueMessageBox(refused);
     fake.QueueFileDialog(notes);
-    ASSERT_TRUE(fake.TypeKey(*Form4, 'O', ssCtrl));
-    fake.Click(*Form4, CentreOf(*Form4, *Form4->Label7));
+    ASSERT_TRUE(fake.TypeKey(*TeamColorsForm, 'O', ssCtrl));
+    fake.Click(*TeamColorsForm, CentreOf(*TeamColorsForm, *TeamColorsForm->SkinText));
     fake.PaintAll();
-    fake.Click(*Form4, CentreOf(*Form4, *Form4->Label8));
-    EXPECT_FALSE(Form4->Visible);
+    fake.Click(*TeamColorsForm, CentreOf(*TeamColorsForm, *TeamColorsForm->Label8));
+    EXPECT_FALSE(TeamColorsForm->Visible);
 
     fake.MovePointer(*main, Centre(main->Label8));
     fake.PassTime(700);

@@ -89,7 +89,7 @@ TEST_F(ProgramTest, RecolouringASquareRepaintsOnlyThatSquare) {
   const TRect square17 = Bounds(Sq(17)->Left, Sq(17)->Top, 15, 15);
 
   fake.ClearInvalidations();
-  Sq(17)->Brush->Color = 0x123456;
+  SetBrush(17, 0x123456);
   ASSERT_EQ(fake.Invalidations().size(), 1u);
   EXPECT_EQ(fake.Invalidations()[0].first, window);
   EXPECT_EQ(fake.Invalidations()[0].second, square17);
@@ -106,7 +106,7 @@ TEST_F(ProgramTest, RecolouringASquareRepaintsOnlyThatSquare) {
 
   // Giving a square the colour it already has repaints nothing.
   fake.ClearInvalidations();
-  Sq(17)->Brush->Color = 0x123456;
+  SetBrush(17, 0x123456);
   EXPECT_TRUE(fake.Invalidations().empty());
 }
 

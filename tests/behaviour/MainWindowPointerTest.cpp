@@ -42,7 +42,7 @@ TEST_F(ProgramTest, OnlyTheInnerFourteenPixelsOfASquareAreHit) {
     fake.Click(*main, At(square, c.dx, c.dy), mbRight);
     fake.Fire(*main->Timer1);
     EXPECT_EQ(fake.Popups().size(), popups + (c.hit ? 1 : 0));
-    Sq(square)->Pen->Color = clBlack;
+    SetPen(square, clBlack);
     ++square;
   }
   // Off the grid altogether.
@@ -176,8 +176,8 @@ TEST_P(ShiftRangeTest, FillsForwardFromTheAnchorThenTogglesTheTarget) {
     ClickSquare(c.anchor);
     if (!c.anchorSelected) ClickSquare(c.anchor);
   }
-  for (int i : c.selectedBefore) Sq(i)->Pen->Color = clFuchsia;
-  for (int i : c.redBefore) Sq(i)->Pen->Color = clRed;
+  for (int i : c.selectedBefore) SetPen(i, clFuchsia);
+  for (int i : c.redBefore) SetPen(i, clRed);
   ClickSquare(c.target, true);
   EXPECT_EQ(Selected(), c.after);
   EXPECT_TRUE(WithPen(clRed).empty());
@@ -208,12 +208,12 @@ TEST_F(ProgramTest, SelectionCommandsLeaveTheAnchorAlone) {
   EXPECT_EQ(Selected().size(), 256u);
   EXPECT_EQ(main->GetAnchorIndex(), 40);
   // Clear All also removes red marks.
-  Sq(7)->Pen->Color = clRed;
+  SetPen(7, clRed);
   main->ClearAllSelections1Click(main);
   EXPECT_EQ(WithPen(clBlack).size(), 256u);
   // A Shift-click still fills from the anchor, now unselected.
   main->SelectAll1Click(main);
-  Sq(40)->Pen->Color = clBlack;
+  SetPen(40, clBlack);
   ClickSquare(45, true);
   for (int i = 41; i <= 45; ++i) EXPECT_EQ(Sq(i)->Pen->Color, clBlack) << i;
   EXPECT_EQ(Sq(39)->Pen->Color, clFuchsia);
@@ -269,9 +269,9 @@ TEST_P(MenuRuleTest, EnablesTheItemsOfItsOutcomeTable) {
   ASSERT_EQ(main->GetMenuIndex(), MenuIndexBefore);
 
   PaintDistinctColours();
-  for (auto& [i, colour] : c.colours) Sq(i)->Brush->Color = colour;
+  for (auto& [i, colour] : c.colours) SetBrush(i, colour);
   if (c.modeOn) main->CheckforDuplicates1Click(main);
-  for (int i : c.selected) Sq(i)->Pen->Color = clFuchsia;
+  for (int i : c.selected) SetPen(i, clFuchsia);
   for (int i : c.hovered) Hover(i);
   RightClickSquare(c.square);
 
@@ -311,7 +311,7 @@ TEST_F(ProgramTest, EveryPassOverASquareSetsItsColourHint) {
   }
   // Under the lock-out too.
   fake.Click(*main, At(7));
-  Sq(8)->Brush->Color = 0x00FF00;
+  SetBrush(8, 0x00FF00);
   fake.Click(*main, At(8));
   EXPECT_EQ(Sq(8)->Hint, "0,255,0");
   EXPECT_EQ(Selected(), std::vector<int>{7});

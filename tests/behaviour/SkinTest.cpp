@@ -44,23 +44,23 @@ class SkinTest : public TeamColorsTest {
  protected:
   void OpenSkin(const std::string& file) {
     fake.QueueFileDialog(file);
-    ASSERT_TRUE(fake.TypeKey(*Form4, 'O', ssCtrl));
+    ASSERT_TRUE(fake.TypeKey(*TeamColorsForm, 'O', ssCtrl));
   }
   TColor Shows(int x, int y) {
     fake.PaintAll();
-    return fake.PixelAt(*Form4, x, y);
+    return fake.PixelAt(*TeamColorsForm, x, y);
   }
   // What the view must show for palette index i now.
   TColor ExpectedNow(int i) const {
-    return Expected(i, Form4->GetTopColor(), Form4->GetBottomColor(), Form4->PlayerPicture());
+    return Expected(i, TeamColorsForm->GetTopColor(), TeamColorsForm->GetBottomColor(), TeamColorsForm->PlayerPicture());
   }
   // The view's picture, row by row, as the window shows it.
   std::vector<TColor> ViewPixels() {
     fake.PaintAll();
-    const TRect r = Form4->SkinView1->BoundsRect();
+    const TRect r = TeamColorsForm->SkinView->BoundsRect();
     std::vector<TColor> pixels;
     for (int y = r.Top; y < r.Bottom; ++y) {
-      for (int x = r.Left; x < r.Right; ++x) pixels.push_back(fake.PixelAt(*Form4, x, y));
+      for (int x = r.Left; x < r.Right; ++x) pixels.push_back(fake.PixelAt(*TeamColorsForm, x, y));
     }
     return pixels;
   }
@@ -88,21 +88,21 @@ TEST_P(SkinScaleTest, ShowsEachPixelThroughTheWorkingPalette) {
   const ScaleCase& c = GetParam();
   StartWithColours();
   OpenTeamColors();
-  Form4->TeamStrip1->Position = 40;
-  Form4->TeamStrip2->Position = 150;
+  TeamColorsForm->TopStrip->Position = 40;
+  TeamColorsForm->BottomStrip->Position = 150;
   OpenSkin(Write("skin.bmp", SkinBytes(c.Width, c.Height, c.TopDown, Picture)));
-  ASSERT_TRUE(Form4->SkinShown());
-  EXPECT_EQ(Form4->SkinView1->BoundsRect(), c.Shown);
+  ASSERT_TRUE(TeamColorsForm->SkinShown());
+  EXPECT_EQ(TeamColorsForm->SkinView->BoundsRect(), c.Shown);
   EXPECT_FALSE(Preview(0)->Visible);
-  EXPECT_FALSE(Form4->Shape256->Visible);
+  EXPECT_FALSE(TeamColorsForm->Shape256->Visible);
   fake.PaintAll();
   for (int y = c.Shown.Top; y < c.Shown.Bottom; ++y) {
     for (int x = c.Shown.Left; x < c.Shown.Right; ++x) {
       const int index = Picture((x - c.Shown.Left) * c.Den / c.Num, (y - c.Shown.Top) * c.Den / c.Num);
-      ASSERT_EQ(fake.PixelAt(*Form4, x, y), ExpectedNow(index)) << "at " << x << ", " << y;
+      ASSERT_EQ(fake.PixelAt(*TeamColorsForm, x, y), ExpectedNow(index)) << "at " << x << ", " << y;
     }
   }
-  EXPECT_EQ(fake.PixelAt(*Form4, Form4->Shape2->Left + 5, Form4->Shape2->Top + 5), LinkColor) << "the switch on";
+  EXPECT_EQ(fake.PixelAt(*TeamColorsForm, TeamColorsForm->SkinBox->Left + 5, TeamColorsForm->SkinBox->Top + 5), LinkColor) << "the switch on";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -128,21 +128,21 @@ TEST_F(SkinTest, TheViewFollowsTheSettingsThePaletteAndAnUndo) {
     const char* name;
     std::function<void()> change;
   } changes[] = {
-      {"Top", [&] { Form4->TeamStrip1->Position = 85; }},
-      {"Bottom", [&] { Form4->TeamStrip2->Position = 20; }},
-      {"player picture", [&] { fake.Click(*Form4, CentreOf(*Form4, *Form4->Label6)); }},
+      {"Top", [&] { TeamColorsForm->TopStrip->Position = 85; }},
+      {"Bottom", [&] { TeamColorsForm->BottomStrip->Position = 20; }},
+      {"player picture", [&] { fake.Click(*TeamColorsForm, CentreOf(*TeamColorsForm, *TeamColorsForm->PlayerPictureText)); }},
       {"Choose Color", [&] {
          Select({170, 5});
          fake.QueueColorDialog(TColor{0x2040C0});
          main->ChooseColor1Click(main);
        }},
-      {"undo from the Team Colors window", [&] { fake.TypeKey(*Form4, 'Z', ssCtrl); }},
+      {"undo from the Team Colors window", [&] { fake.TypeKey(*TeamColorsForm, 'Z', ssCtrl); }},
   };
   for (const auto& c : changes) {
     SCOPED_TRACE(c.name);
     const std::vector<TColor> before = ViewPixels();
     c.change();
-    const FakeSystem::Window* window = fake.WindowOf(*Form4);
+    const FakeSystem::Window* window = fake.WindowOf(*TeamColorsForm);
     EXPECT_FALSE(window->Dirty.IsEmpty()) << "a repaint is due";
     EXPECT_EQ(Shows(team.x, team.y), ExpectedNow(170));
     EXPECT_EQ(Shows(other.x, other.y), ExpectedNow(200));
@@ -152,13 +152,13 @@ TEST_F(SkinTest, TheViewFollowsTheSettingsThePaletteAndAnUndo) {
   }
   EXPECT_EQ(Sq(5)->Brush->Color, WorkingColour(5)) << "the undo restored the palette";
 
-  fake.Click(*Form4, CentreOf(*Form4, *Form4->Label7));
-  EXPECT_FALSE(Form4->SkinShown());
-  EXPECT_FALSE(Form4->SkinView1->Visible);
+  fake.Click(*TeamColorsForm, CentreOf(*TeamColorsForm, *TeamColorsForm->SkinText));
+  EXPECT_FALSE(TeamColorsForm->SkinShown());
+  EXPECT_FALSE(TeamColorsForm->SkinView->Visible);
   EXPECT_TRUE(Preview(170)->Visible);
   EXPECT_EQ(Shows(Preview(170)->Left + 7, Preview(170)->Top + 7), ExpectedNow(170));
-  fake.Click(*Form4, CentreOf(*Form4, *Form4->Shape2));
-  EXPECT_TRUE(Form4->SkinShown());
+  fake.Click(*TeamColorsForm, CentreOf(*TeamColorsForm, *TeamColorsForm->SkinBox));
+  EXPECT_TRUE(TeamColorsForm->SkinShown());
   EXPECT_EQ(Shows(team.x, team.y), ExpectedNow(170));
   EXPECT_TRUE(fake.FileDialogs().size() == 1u) << "the switch opened no dialog once a skin was open";
 }
@@ -170,7 +170,7 @@ TEST_F(SkinTest, ARefusedFileKeepsThePreviousView) {
   OpenTeamColors();
   OpenSkin(Write("skin.bmp", SkinBytes(4, 2, false, Picture)));
   const std::vector<TColor> before = ViewPixels();
-  const TRect shown = Form4->SkinView1->BoundsRect();
+  const TRect shown = TeamColorsForm->SkinView->BoundsRect();
 
   std::string truecolour = SkinBytes(4, 2, false, Picture);
   truecolour[28] = 24;
@@ -182,13 +182,13 @@ TEST_F(SkinTest, ARefusedFileKeepsThePreviousView) {
     OpenSkin(file);
     ASSERT_TRUE(notice.Shown);
     EXPECT_EQ(notice.Text, "Unsupported Palette.");
-    EXPECT_EQ(notice.Left, Form4->Left + (Form4->Width - notice.Width) / 2);
-    EXPECT_TRUE(Form4->SkinShown());
-    EXPECT_EQ(Form4->SkinView1->BoundsRect(), shown);
+    EXPECT_EQ(notice.Left, TeamColorsForm->Left + (TeamColorsForm->Width - notice.Width) / 2);
+    EXPECT_TRUE(TeamColorsForm->SkinShown());
+    EXPECT_EQ(TeamColorsForm->SkinView->BoundsRect(), shown);
     EXPECT_EQ(ViewPixels(), before);
   }
   fake.QueueFileDialog(std::nullopt);
-  fake.Click(*Form4, CentreOf(*Form4, *Form4->Label9));
+  fake.Click(*TeamColorsForm, CentreOf(*TeamColorsForm, *TeamColorsForm->SkinLink));
   EXPECT_EQ(ViewPixels(), before);
 }
 
@@ -200,7 +200,7 @@ TEST_F(SkinTest, TheDialogKeepsItsFolderButNotTheSkin) {
   StartWithColours();
   OpenTeamColors();
   fake.QueueFileDialog(std::nullopt);
-  fake.Click(*Form4, CentreOf(*Form4, *Form4->Label7));
+  fake.Click(*TeamColorsForm, CentreOf(*TeamColorsForm, *TeamColorsForm->SkinText));
   ASSERT_EQ(fake.FileDialogs().size(), 1u);
   const FileDialogRequest& request = fake.FileDialogs()[0];
   EXPECT_FALSE(request.Save);
@@ -208,14 +208,14 @@ TEST_F(SkinTest, TheDialogKeepsItsFolderButNotTheSkin) {
   EXPECT_EQ(request.Filter, "Skin bitmap (*.bmp)|*.bmp");
   EXPECT_EQ(request.InitialDir, "D:\\skins");
   EXPECT_TRUE(request.FileMustExist);
-  EXPECT_FALSE(Form4->SkinShown());
+  EXPECT_FALSE(TeamColorsForm->SkinShown());
 
   const std::string skin = Write("models\\skin.bmp", SkinBytes(4, 2, false, Picture));
   fake.QueueFileDialog(skin);
-  fake.Click(*Form4, CentreOf(*Form4, *Form4->Label9));
-  EXPECT_TRUE(Form4->SkinShown());
+  fake.Click(*TeamColorsForm, CentreOf(*TeamColorsForm, *TeamColorsForm->SkinLink));
+  EXPECT_TRUE(TeamColorsForm->SkinShown());
   fake.QueueFileDialog(std::nullopt);
-  fake.TypeKey(*Form4, 'O', ssCtrl);
+  fake.TypeKey(*TeamColorsForm, 'O', ssCtrl);
   EXPECT_EQ(fake.FileDialogs().back().InitialDir, dir.string() + "/models");
   main->Close();
   const auto stored = fake.ValueOf(HKEY_LOCAL_MACHINE, PaletteKey, "LastSkin");

@@ -12,14 +12,14 @@ class TeamColorsTest : public ImportTest {
  protected:
   void OpenTeamColors() {
     ASSERT_TRUE(fake.TypeKey(*main, 'T', ssCtrl));
-    ASSERT_NE(Form4, nullptr);
-    ASSERT_TRUE(Form4->Visible);
+    ASSERT_NE(TeamColorsForm, nullptr);
+    ASSERT_TRUE(TeamColorsForm->Visible);
   }
-  TPaletteShape* Preview(int i) const { return Form4->GetSquares()[i]; }
+  TPaletteShape* Preview(int i) const { return TeamColorsForm->GetSquares()[i]; }
   // The colour painted in the middle of preview square i.
   TColor PreviewShows(int i) {
     fake.PaintAll();
-    return fake.PixelAt(*Form4, Preview(i)->Left + 7, Preview(i)->Top + 7);
+    return fake.PixelAt(*TeamColorsForm, Preview(i)->Left + 7, Preview(i)->Top + 7);
   }
   // What the preview must show for the working palette now, as the rule gives it.
   TColor Expected(int i, int top, int bottom, bool playerPicture = false) const {
@@ -31,17 +31,17 @@ class TeamColorsTest : public ImportTest {
   void ExpectPreviewOfThePalette(int top, int bottom, bool playerPicture = false) {
     fake.PaintAll();
     for (int i = 0; i < 256; ++i) {
-      ASSERT_EQ(fake.PixelAt(*Form4, Preview(i)->Left + 7, Preview(i)->Top + 7), Expected(i, top, bottom, playerPicture))
+      ASSERT_EQ(fake.PixelAt(*TeamColorsForm, Preview(i)->Left + 7, Preview(i)->Top + 7), Expected(i, top, bottom, playerPicture))
           << "preview square " << i;
     }
   }
   // Gives working squares colours as a command would, telling the palette's listeners.
   void Recolour(std::initializer_list<std::pair<int, TColor>> colours) {
-    const TPaletteState before = main->CurrentPalette();
-    for (const auto& [i, c] : colours) Sq(i)->Brush->Color = c;
-    main->PaletteChanged(before);
+    main->Palette().Change(TPaletteChangeKind::Command, [&](TPaletteState& s) {
+      for (const auto& [i, c] : colours) s.Colors[i] = c;
+    });
   }
   TPoint OnStrip(const TTeamStrip* strip, int setting) const {
-    return TPoint{Form4->Left + strip->Left + 1 + setting, Form4->Top + strip->Top + 5};
+    return TPoint{TeamColorsForm->Left + strip->Left + 1 + setting, TeamColorsForm->Top + strip->Top + 5};
   }
 };

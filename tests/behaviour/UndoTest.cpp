@@ -307,7 +307,7 @@ TEST_F(UndoTest, AtLeast256StepsAreKeptAndTheOldestGoesBeyond) {
   const int limit = 256;
   std::vector<Snapshot> before, after;
   for (int k = 0; k < changes; ++k) {
-    Sq(k % 256)->Pen->Color = clFuchsia;
+    SetPen(k % 256, clFuchsia);
     before.push_back(Working());
     fake.QueueColorDialog(Rgb(k % 256, k / 256, 7));
     main->ChooseColor1Click(main);

@@ -1,5 +1,5 @@
 // The program's entry point on Windows: install the real system side and run.
-#include "shell/Tintmesh.h"
+#include "shell/startup/Tintmesh.h"
 #include "toolkit/win32/Win32Side.h"
 
 #include <windows.h>
