@@ -30,14 +30,7 @@ TForm1::TForm1(TComponent* owner, const TDisplayProbe& display, const TPicture& 
   Name = "Form1";
   Caption = "Import Palette";
 
-  const ChromeControls chrome = CreateChrome();
-  Image1 = chrome.Background;
-  Shape261 = chrome.Separator;
-  Label1 = chrome.Title;
-  Image6 = chrome.Icon;
-  Label8 = chrome.CloseMark;
-  PopupMenu500 = chrome.IconMenu;
-  Exit1 = chrome.CloseItem;
+  CreateChrome({Image1, Shape261, Label1, Image6, Label8, PopupMenu500, Exit1});
 
   Label2 = new TLabel(this);
   Label2->Name = "Label2";

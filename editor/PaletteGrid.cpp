@@ -8,7 +8,8 @@ TPaletteGrid::TPaletteGrid(TBorderlessForm* window, TPaletteModel& model) : wind
   });
 }
 
-TPaletteGrid::TeamFrame TPaletteGrid::CreateTeamFrame() {
+void TPaletteGrid::CreateTeamFrame(TShape*& above, TShape*& between, TShape*& below, TShape*& leftSide,
+                                   TShape*& rightSide) {
   auto make = [this](const char* name) {
     auto* shape = new TShape(window_);
     shape->Name = name;
@@ -22,7 +23,11 @@ TPaletteGrid::TeamFrame TPaletteGrid::CreateTeamFrame() {
   frame_.Below = make("Shape258");
   frame_.LeftSide = make("Shape259");
   frame_.RightSide = make("Shape260");
-  return frame_;
+  above = frame_.Above;
+  between = frame_.Between;
+  below = frame_.Below;
+  leftSide = frame_.LeftSide;
+  rightSide = frame_.RightSide;
 }
 
 void TPaletteGrid::PlaceTeamFrame() {

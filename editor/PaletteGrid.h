@@ -42,9 +42,10 @@ class TPaletteGrid {
   TPaletteGrid(const TPaletteGrid&) = delete;
   TPaletteGrid& operator=(const TPaletteGrid&) = delete;
 
-  // Makes the frame's five shapes (Shape256 to Shape260, the window their owner and parent);
-  // PlaceTeamFrame places them at the window's show, sides first, then the lines from the top.
-  TeamFrame CreateTeamFrame();
+  // Makes the frame's five shapes (named Shape256 to Shape260, the window their owner and
+  // parent) into the window's fields; PlaceTeamFrame places them at the window's show, sides
+  // first, then the lines from the top.
+  void CreateTeamFrame(TShape*& above, TShape*& between, TShape*& below, TShape*& leftSide, TShape*& rightSide);
   void PlaceTeamFrame();
 
   // The grid takes the pointer over its squares, at every hit test of its window outside the

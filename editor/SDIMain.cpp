@@ -44,8 +44,7 @@ TSDIAppForm::TSDIAppForm(TComponent* owner) : TBorderlessForm(owner, MainChrome)
   Name = "SDIAppForm";
   Caption = "Tintmesh";
 
-  const ChromeControls chrome = CreateChrome();
-  Image1 = chrome.Background;
+  CreateChrome({Image1, Shape261, Label1, Image6, Label8, PopupMenu501, Exit1});
   {
     auto background = std::make_shared<TBitmap>();
     background->LoadFromResourceName("BACKGROUND");
@@ -53,19 +52,8 @@ TSDIAppForm::TSDIAppForm(TComponent* owner) : TBorderlessForm(owner, MainChrome)
     picture.Bitmap = background;
     Image1->SetPicture(picture);
   }
-  Shape261 = chrome.Separator;
-  Label1 = chrome.Title;
-  Image6 = chrome.Icon;
-  Label8 = chrome.CloseMark;
-  PopupMenu501 = chrome.IconMenu;
-  Exit1 = chrome.CloseItem;
 
-  const TPaletteGrid::TeamFrame frame = Squares.CreateTeamFrame();
-  Shape256 = frame.Above;
-  Shape257 = frame.Between;
-  Shape258 = frame.Below;
-  Shape259 = frame.LeftSide;
-  Shape260 = frame.RightSide;
+  Squares.CreateTeamFrame(Shape256, Shape257, Shape258, Shape259, Shape260);
 
   Label2 = new TLabel(this);
   Label2->Name = "Label2";

@@ -99,14 +99,7 @@ TTeamColorsForm::TTeamColorsForm(TComponent* owner, const Parts& parts)
   Caption = "Team Colors";
   Position = poDesigned;  // placed beside the main window at the first show
 
-  const ChromeControls chrome = CreateChrome();
-  Image1 = chrome.Background;
-  Shape261 = chrome.Separator;
-  Label1 = chrome.Title;
-  Image6 = chrome.Icon;
-  Label8 = chrome.CloseMark;
-  PopupMenu1 = chrome.IconMenu;
-  Exit1 = chrome.CloseItem;
+  CreateChrome({Image1, Shape261, Label1, Image6, Label8, PopupMenu1, Exit1});
 
   TopLabel = NewText(this, "TopLabel", "Top", taLeftJustify);
   TopNumber = NewText(this, "TopNumber", "", taRightJustify);
@@ -118,12 +111,7 @@ TTeamColorsForm::TTeamColorsForm(TComponent* owner, const Parts& parts)
   BottomStrip = new TTeamStrip(this);
   BottomStrip->Name = "BottomStrip";
   BottomStrip->SetParent(this);
-  const TPaletteGrid::TeamFrame frame = Squares.CreateTeamFrame();
-  Shape256 = frame.Above;
-  Shape257 = frame.Between;
-  Shape258 = frame.Below;
-  Shape259 = frame.LeftSide;
-  Shape260 = frame.RightSide;
+  Squares.CreateTeamFrame(Shape256, Shape257, Shape258, Shape259, Shape260);
   PlayerPictureBox = new TShape(this);
   PlayerPictureBox->Name = "PlayerPictureBox";
   PlayerPictureBox->Pen->Color = clWhite;

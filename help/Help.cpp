@@ -144,15 +144,8 @@ TForm3::TForm3(TComponent* owner, const TDisplayProbe& display, const TPicture& 
   Name = "Form3";
   Caption = "Tintmesh Help";
 
-  const ChromeControls chrome = CreateChrome();
-  Image1 = chrome.Background;
+  CreateChrome({Image1, Shape261, Label1, Image6, Label8, PopupMenu1, Exit1});
   Image1->AutoSize = true;
-  Shape261 = chrome.Separator;
-  Label1 = chrome.Title;
-  Image6 = chrome.Icon;
-  Label8 = chrome.CloseMark;
-  PopupMenu1 = chrome.IconMenu;
-  Exit1 = chrome.CloseItem;
 
   Label2 = NewText(this, "Label2");
   Label2->Caption =

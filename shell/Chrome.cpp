@@ -49,7 +49,7 @@ bool InCaptionBand(const TBorderlessForm& form, const TPoint& p) {
   return p.y < form.Top + BandHeight && p.x < form.Left + BandRight && p.x > form.Left + BandLeft;
 }
 
-TBorderlessForm::ChromeControls TBorderlessForm::CreateChrome() {
+void TBorderlessForm::CreateChrome(const ChromeFields& fields) {
   ChromeControls& c = parts_;
 
   c.Background = new TImage(this);
@@ -124,7 +124,13 @@ TBorderlessForm::ChromeControls TBorderlessForm::CreateChrome() {
   c.CloseItem->Caption = chrome_.CloseItemCaption;
   c.IconMenu->Items->Add(c.CloseItem);
   c.CloseItem->OnClick = [this](TObject* sender) { Exit1Click(sender); };
-  return c;
+  fields.Background = c.Background;
+  fields.Separator = c.Separator;
+  fields.Title = c.Title;
+  fields.Icon = c.Icon;
+  fields.CloseMark = c.CloseMark;
+  fields.IconMenu = c.IconMenu;
+  fields.CloseItem = c.CloseItem;
 }
 
 void TBorderlessForm::Label8Click(TObject*) { Close(); }

@@ -65,9 +65,19 @@ class TBorderlessForm : public TForm {
     TPopupMenu* IconMenu;
     TMenuItem* CloseItem;
   };
+  // The window's fields that the chrome's controls go into.
+  struct ChromeFields {
+    TImage*& Background;
+    TShape*& Separator;
+    TLabel*& Title;
+    TImage*& Icon;
+    TLabel*& CloseMark;
+    TPopupMenu*& IconMenu;
+    TMenuItem*& CloseItem;
+  };
   // Makes the chrome's controls with their design-time settings, the background bottom-most,
-  // and wires their handlers.
-  ChromeControls CreateChrome();
+  // wires their handlers and puts them in the window's fields.
+  void CreateChrome(const ChromeFields& fields);
   // Show-time geometry: the window's client and outer size (equal, as it has no border);
   // then the separator, the background (given the main window's picture, unless this is the
   // main window's own) and the icon.
