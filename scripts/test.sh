@@ -55,7 +55,12 @@ start_stage() {  # name command...
   local name="$1"; shift
   echo "== $name: started in the background"
   rm -f "$log/$name.status" "$log/$name.time"
-  ( start=$SECONDS; "$@" > "$log/$name.log" 2>&1 </dev/null; status=$?
+  ( start=$SECONDS
+    "$@" > "$log/$name.log" 2>&1 </dev/null &
+    child=$!
+    trap 'kill -TERM "$child" 2>/dev/null' TERM
+    wait "$child"; status=$?
+    while kill -0 "$child" 2>/dev/null; do wait "$child"; status=$?; done  # a wait the trap cut short
     echo $((SECONDS - start)) > "$log/$name.time"; echo "$status" > "$log/$name.status" ) &
   background+=("$!")
 }
@@ -72,7 +77,7 @@ finish_stage() {  # name
 
 # An interrupted run ends the background stages too (each end-to-end run closes its sessions).
 background=()
-trap 'for pid in "${background[@]}"; do pkill -TERM -P "$pid" 2>/dev/null; done; wait; exit 130' INT TERM
+trap 'for pid in "${background[@]}"; do kill -TERM "$pid" 2>/dev/null; done; wait; exit 130' INT TERM
 
 behaviour() {
   cmake --preset host >/dev/null && cmake --build build/host -j"$jobs" &&
@@ -127,7 +132,7 @@ release_end_to_end() {
     echo "release-end-to-end: no release zip to unpack (the release stage failed)"
     return 1
   fi
-  scripts/e2e.sh --program "$unpacked/Tintmesh.exe" "$@"
+  exec scripts/e2e.sh --program "$unpacked/Tintmesh.exe" "$@"
 }
 
 e2e_jobs="${E2E_JOBS:-2}"
