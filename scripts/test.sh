@@ -14,6 +14,9 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 started=$SECONDS
 scripts/setup.sh test || exit 1
+# The compiler cache takes paths below the checkout as relative, so that another clone of the
+# same sources on this machine finds what an earlier run compiled.
+export CCACHE_BASEDIR="$root"
 stage_times=("$(printf '%-20s %5d s' setup $((SECONDS - started)))")
 
 passed=0
