@@ -14,9 +14,10 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 started=$SECONDS
 scripts/setup.sh test || exit 1
-# The compiler cache takes paths below the checkout as relative, so that another clone of the
-# same sources on this machine finds what an earlier run compiled.
-export CCACHE_BASEDIR="$root"
+# The compiler cache takes paths below the checkout as relative, and leaves the folder a debug
+# build runs in out of its key, so that another clone of the same sources on this machine finds
+# what an earlier run compiled (a hit's debug information then names the earlier clone's files).
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 stage_times=("$(printf '%-20s %5d s' setup $((SECONDS - started)))")
 
 passed=0
