@@ -14,6 +14,10 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 started=$SECONDS
 scripts/setup.sh test || exit 1
+# The compiler cache takes paths below the checkout as relative, and leaves the folder a debug
+# build runs in out of its key, so that another clone of the same sources on this machine finds
+# what an earlier run compiled (a hit's debug information then names the earlier clone's files).
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 stage_times=("$(printf '%-20s %5d s' setup $((SECONDS - started)))")
 
 passed=0
@@ -55,7 +59,12 @@ start_stage() {  # name command...
   local name="$1"; shift
   echo "== $name: started in the background"
   rm -f "$log/$name.status" "$log/$name.time"
-  ( start=$SECONDS; "$@" > "$log/$name.log" 2>&1 </dev/null; status=$?
+  ( start=$SECONDS
+    "$@" > "$log/$name.log" 2>&1 </dev/null &
+    child=$!
+    trap 'kill -TERM "$child" 2>/dev/null' TERM
+    wait "$child"; status=$?
+    while kill -0 "$child" 2>/dev/null; do wait "$child"; status=$?; done  # a wait the trap cut short
     echo $((SECONDS - start)) > "$log/$name.time"; echo "$status" > "$log/$name.status" ) &
   background+=("$!")
 }
@@ -72,7 +81,7 @@ finish_stage() {  # name
 
 # An interrupted run ends the background stages too (each end-to-end run closes its sessions).
 background=()
-trap 'for pid in "${background[@]}"; do pkill -TERM -P "$pid" 2>/dev/null; done; wait; exit 130' INT TERM
+trap 'for pid in "${background[@]}"; do kill -TERM "$pid" 2>/dev/null; done; wait; exit 130' INT TERM
 
 behaviour() {
   cmake --preset host >/dev/null && cmake --build build/host -j"$jobs" &&
@@ -127,7 +136,7 @@ release_end_to_end() {
     echo "release-end-to-end: no release zip to unpack (the release stage failed)"
     return 1
   fi
-  scripts/e2e.sh --program "$unpacked/Tintmesh.exe" "$@"
+  exec scripts/e2e.sh --program "$unpacked/Tintmesh.exe" "$@"
 }
 
 e2e_jobs="${E2E_JOBS:-2}"

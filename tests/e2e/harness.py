@@ -282,6 +282,22 @@ def make_template_prefix(path, log_path):
                                 timeout=300)
     if result.returncode != 0:
         raise HarnessError("booting the template prefix failed:\n" + Path(log_path).read_text(errors="replace"))
+    # A caret that does not blink: a screen with a text box's caret in it would otherwise
+    # never hold still long enough to count as settled, and two readings of a blinking
+    # caret can disagree. (A user can choose the same in the keyboard settings.)
+    settings = Path(path).parent / "template-settings.reg"
+    settings.write_bytes(b"REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"
+                         b"\"CursorBlinkRate\"=\"-1\"\r\n")
+    env.update({"WINEPREFIX": str(path), "WINEARCH": Config.arch, "WINEDEBUG": "-all"})
+    with open(log_path, "ab") as log:
+        subprocess.run([Config.wine(), "regedit", "/S", "Z:" + str(settings).replace("/", "\\")], env=env,
+                       stdin=subprocess.DEVNULL, stdout=log, stderr=log, timeout=120)
+        if _wait_process(subprocess.Popen([WINESERVER, "-w"], env=env, stdin=subprocess.DEVNULL,
+                                          stdout=log, stderr=log), 120) is None:
+            end_prefix_servers(path, env)
+    if '"CursorBlinkRate"="-1"' not in (Path(path) / "user.reg").read_text(errors="replace"):
+        raise HarnessError("the template prefix did not take its settings:\n" +
+                           Path(log_path).read_text(errors="replace"))
 
 
 # The prefix's programs, libraries, fonts and tables (most of its 600 MB to 1.3 GB): Wine maps
