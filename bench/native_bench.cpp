@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
       fake.ClearInvalidations();
       fake.ClearSent();
     }
-    std::printf("hit test over the grid:        %8.3f us (median of %zu batches; goal 2 us or less)\n",
+    std::printf("hit test over the grid:        %8.3f us (median of %zu batches; goal 1 us or less)\n",
                 Median(hit), hit.size());
     std::printf("Select All + Sort + repaint:   %8.1f us (median of %zu)\n", Median(sort), sort.size());
 
@@ -129,13 +129,13 @@ int main(int argc, char** argv) {
       for (int batch = 0; batch < 9; ++batch) {
         fake.QueueFileDialog(file);
         const auto start = Clock::now();
-        TeamColorsForm->OpenSkin();
+        main->GetTeamColors()->OpenSkin();
         fake.PaintAll();
         skin.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         fake.ClearInvalidations();
         fake.ClearSent();
       }
-      if (!TeamColorsForm->SkinShown()) std::printf("the skin was not shown\n");
+      if (!main->GetTeamColors()->SkinShown()) std::printf("the skin was not shown\n");
       std::remove(file.c_str());
       std::printf("4096 x 4096 skin%s opened + painted: %6.1f ms (median of %zu; goal under 100 ms)\n",
                   rle ? ", RLE8," : "", Median(skin), skin.size());

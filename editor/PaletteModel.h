@@ -18,7 +18,9 @@ using PaletteColor = std::uint32_t;
 // An entry's state, which its square shows as its outline.
 enum class SquareState : std::uint8_t { Unselected, Selected, Duplicate };
 
-// The palette at one moment: what undo brings back and what the listeners are told.
+// The palette at one moment: what undo brings back and what the listeners are told. The history
+// keeps states whole, so whatever an edit is to change together with the palette in one undo
+// step belongs in the state.
 struct TPaletteState {
   std::array<PaletteColor, 256> Colors{};
   std::array<SquareState, 256> States{};

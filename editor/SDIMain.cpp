@@ -314,12 +314,10 @@ void TSDIAppForm::FormKeyDown(TObject*, unsigned short& key, TShiftState shift) 
 }
 
 void TSDIAppForm::ToggleTeamColors() {
-  if (!TeamColorsForm) {
-    Application->CreateForm(TeamColorsForm, TTeamColorsForm::Parts{this, &Palette_, &Settings, &Display,
-                                                                   &BackgroundPicture(), [this] { return AtRest(); },
-                                                                   [this](unsigned short& key, TShiftState shift) {
-                                                                     FormKeyDown(this, key, shift);
-                                                                   }});
+  if (!teamColors_) {
+    auto keys = [this](unsigned short& key, TShiftState shift) { FormKeyDown(this, key, shift); };
+    Application->CreateForm(teamColors_, TTeamColorsForm::Parts{this, &Palette_, &Settings, &Display,
+                                                                &BackgroundPicture(), [this] { return AtRest(); }, keys});
   }
-  TeamColorsForm->Toggle();
+  teamColors_->Toggle();
 }

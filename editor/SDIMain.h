@@ -20,6 +20,7 @@
 class TForm1;
 class TForm3;
 class TAboutBox;
+class TTeamColorsForm;
 
 class TSDIAppForm : public TBorderlessForm {
  public:
@@ -113,6 +114,7 @@ class TSDIAppForm : public TBorderlessForm {
   int GetBottomColor() const { return Settings.BottomColor(); }
   // Ctrl+T: the Team Colors window, made at its first show, is shown or hidden.
   void ToggleTeamColors();
+  TTeamColorsForm* GetTeamColors() const { return teamColors_; }
   // The background picture the other borderless windows copy.
   const TPicture& BackgroundPicture() const { return Image1->Picture(); }
   // The window itself at rest: its grid built, and no menu, dialog or window of the program
@@ -136,6 +138,7 @@ class TSDIAppForm : public TBorderlessForm {
   TPaletteHistory History;
   std::unique_ptr<TFileCommands> Files;
   TForm3* help_ = nullptr;
+  TTeamColorsForm* teamColors_ = nullptr;
   std::string commandLineFile_;
 };
 

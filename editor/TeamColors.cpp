@@ -5,7 +5,6 @@
 #include "shell/SystemFiles.h"
 #include "shell/Unit2.h"
 
-TTeamColorsForm* TeamColorsForm = nullptr;
 
 namespace {
 

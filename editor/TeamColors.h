@@ -125,4 +125,3 @@ class TTeamColorsForm : public TBorderlessForm {
   bool placed_ = false;
 };
 
-extern TTeamColorsForm* TeamColorsForm;

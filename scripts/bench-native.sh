@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Native benchmarks on the fake system side (bench/native_bench.cpp), built optimised into
-# build/bench-native/: one hit test over the grid (goal: 2 us or less), a Select All plus Sort
+# build/bench-native/: one hit test over the grid (goal: 1 us or less), a Select All plus Sort
 # of all 256 squares with their repaint, and a 4096 x 4096 skin opened in the Team Colors
 # window and painted, uncompressed and RLE8 (goal: under 100 ms).
 set -euo pipefail

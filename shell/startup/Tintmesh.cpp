@@ -15,8 +15,7 @@ void CreateTintmeshWindows() {
   Application->CreateForm(Form1, SDIAppForm->GetDisplay(), SDIAppForm->BackgroundPicture(), SDIAppForm->Palette());
   Application->CreateForm(Form2);
   Application->CreateForm(Form3, SDIAppForm->GetDisplay(), SDIAppForm->BackgroundPicture());
-  SDIAppForm->Connect({Form1, AboutBox, Form3});
-  TeamColorsForm = nullptr;  // made at its first show
+  SDIAppForm->Connect({Form1, AboutBox, Form3});  // the Team Colors window is made at its first show
 }
 
 int TintmeshMain() {

@@ -61,6 +61,8 @@ class ProgramTest : public ::testing::Test {
   }
 
   TPaletteShape* Sq(int i) const { return main->GetSquares()[i]; }
+  // The Team Colors window, once made.
+  TTeamColorsForm* TeamColors() const { return main->GetTeamColors(); }
   // A screen point of the main window's client area.
   TPoint OnMain(int x, int y) const { return TPoint{main->Left + x, main->Top + y}; }
   // A screen point inside square i of the main window, at offset (dx, dy) from its corner.

@@ -144,32 +144,32 @@ TEST_F(ImportTest, ALongSessionLeavesNoSystemObjectBehind) {
     // The Team Colors window: opened, its settings changed with the keys and by a drag along a
     // strip, the palette changed under it, a hint over its preview, closed with its close mark.
     ASSERT_TRUE(fake.TypeKey(*main, 'T', ssCtrl));
-    ASSERT_TRUE(TeamColorsForm->Visible);
+    ASSERT_TRUE(TeamColors()->Visible);
     fake.PaintAll();
-    ASSERT_TRUE(fake.TypeKey(*TeamColorsForm, VK_RIGHT));
-    ASSERT_TRUE(fake.TypeKey(*TeamColorsForm, VK_TAB));
-    ASSERT_TRUE(fake.TypeKey(*TeamColorsForm, VK_PRIOR));
-    const TPoint strip = CentreOf(*TeamColorsForm, *TeamColorsForm->TopStrip);
-    fake.Press(*TeamColorsForm, strip);
-    fake.MovePointer(*TeamColorsForm, TPoint{strip.x + 40, strip.y + 30});
-    fake.Release(*TeamColorsForm, TPoint{strip.x + 40, strip.y + 30});
+    ASSERT_TRUE(fake.TypeKey(*TeamColors(), VK_RIGHT));
+    ASSERT_TRUE(fake.TypeKey(*TeamColors(), VK_TAB));
+    ASSERT_TRUE(fake.TypeKey(*TeamColors(), VK_PRIOR));
+    const TPoint strip = CentreOf(*TeamColors(), *TeamColors()->TopStrip);
+    fake.Press(*TeamColors(), strip);
+    fake.MovePointer(*TeamColors(), TPoint{strip.x + 40, strip.y + 30});
+    fake.Release(*TeamColors(), TPoint{strip.x + 40, strip.y + 30});
     ClickSquare(170);
     RightClickSquare(170, "Sort");
-    fake.MovePointer(*TeamColorsForm, CentreOf(*TeamColorsForm, *TeamColorsForm->GetSquares()[170]));
+    fake.MovePointer(*TeamColors(), CentreOf(*TeamColors(), *TeamColors()->GetSquares()[170]));
     fake.PassTime(700);
     fake.PaintAll();
     // A skin opened and shown, a refused one, the grid shown again.
     fake.QueueFileDialog(skin);
-    fake.Click(*TeamColorsForm, CentreOf(*TeamColorsForm, *TeamColorsForm->SkinLink));
-    EXPECT_TRUE(TeamColorsForm->SkinShown());
+    fake.Click(*TeamColors(), CentreOf(*TeamColors(), *TeamColors()->SkinLink));
+    EXPECT_TRUE(TeamColors()->SkinShown());
     fake.PaintAll();
     QueueMessageBox(refused);
     fake.QueueFileDialog(notes);
-    ASSERT_TRUE(fake.TypeKey(*TeamColorsForm, 'O', ssCtrl));
-    fake.Click(*TeamColorsForm, CentreOf(*TeamColorsForm, *TeamColorsForm->SkinText));
+    ASSERT_TRUE(fake.TypeKey(*TeamColors(), 'O', ssCtrl));
+    fake.Click(*TeamColors(), CentreOf(*TeamColors(), *TeamColors()->SkinText));
     fake.PaintAll();
-    fake.Click(*TeamColorsForm, CentreOf(*TeamColorsForm, *TeamColorsForm->Label8));
-    EXPECT_FALSE(TeamColorsForm->Visible);
+    fake.Click(*TeamColors(), CentreOf(*TeamColors(), *TeamColors()->Label8));
+    EXPECT_FALSE(TeamColors()->Visible);
 
     fake.MovePointer(*main, Centre(main->Label8));
     fake.PassTime(700);

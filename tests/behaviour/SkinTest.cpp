@@ -44,23 +44,23 @@ class SkinTest : public TeamColorsTest {
  protected:
   void OpenSkin(const std::string& file) {
     fake.QueueFileDialog(file);
-    ASSERT_TRUE(fake.TypeKey(*TeamColorsForm, 'O', ssCtrl));
+    ASSERT_TRUE(fake.TypeKey(*TeamColors(), 'O', ssCtrl));
   }
   TColor Shows(int x, int y) {
     fake.PaintAll();
-    return fake.PixelAt(*TeamColorsForm, x, y);
+    return fake.PixelAt(*TeamColors(), x, y);
   }
   // What the view must show for palette index i now.
   TColor ExpectedNow(int i) const {
-    return Expected(i, TeamColorsForm->GetTopColor(), TeamColorsForm->GetBottomColor(), TeamColorsForm->PlayerPicture());
+    return Expected(i, TeamColors()->GetTopColor(), TeamColors()->GetBottomColor(), TeamColors()->PlayerPicture());
   }
   // The view's picture, row by row, as the window shows it.
   std::vector<TColor> ViewPixels() {
     fake.PaintAll();
-    const TRect r = TeamColorsForm->SkinView->BoundsRect();
+    const TRect r = TeamColors()->SkinView->BoundsRect();
     std::vector<TColor> pixels;
     for (int y = r.Top; y < r.Bottom; ++y) {
-      for (int x = r.Left; x < r.Right; ++x) pixels.push_back(fake.PixelAt(*TeamColorsForm, x, y));
+      for (int x = r.Left; x < r.Right; ++x) pixels.push_back(fake.PixelAt(*TeamColors(), x, y));
     }
     return pixels;
   }
@@ -88,21 +88,21 @@ TEST_P(SkinScaleTest, ShowsEachPixelThroughTheWorkingPalette) {
   const ScaleCase& c = GetParam();
   StartWithColours();
   OpenTeamColors();
-  TeamColorsForm->TopStrip->Position = 40;
-  TeamColorsForm->BottomStrip->Position = 150;
+  TeamColors()->TopStrip->Position = 40;
+  TeamColors()->BottomStrip->Position = 150;
   OpenSkin(Write("skin.bmp", SkinBytes(c.Width, c.Height, c.TopDown, Picture)));
-  ASSERT_TRUE(TeamColorsForm->SkinShown());
-  EXPECT_EQ(TeamColorsForm->SkinView->BoundsRect(), c.Shown);
+  ASSERT_TRUE(TeamColors()->SkinShown());
+  EXPECT_EQ(TeamColors()->SkinView->BoundsRect(), c.Shown);
   EXPECT_FALSE(Preview(0)->Visible);
-  EXPECT_FALSE(TeamColorsForm->Shape256->Visible);
+  EXPECT_FALSE(TeamColors()->Shape256->Visible);
   fake.PaintAll();
   for (int y = c.Shown.Top; y < c.Shown.Bottom; ++y) {
     for (int x = c.Shown.Left; x < c.Shown.Right; ++x) {
       const int index = Picture((x - c.Shown.Left) * c.Den / c.Num, (y - c.Shown.Top) * c.Den / c.Num);
-      ASSERT_EQ(fake.PixelAt(*TeamColorsForm, x, y), ExpectedNow(index)) << "at " << x << ", " << y;
+      ASSERT_EQ(fake.PixelAt(*TeamColors(), x, y), ExpectedNow(index)) << "at " << x << ", " << y;
     }
   }
-  EXPECT_EQ(fake.PixelAt(*TeamColorsForm, TeamColorsForm->SkinBox->Left + 5, TeamColorsForm->SkinBox->Top + 5), LinkColor) << "the switch on";
+  EXPECT_EQ(fake.PixelAt(*TeamColors(), TeamColors()->SkinBox->Left + 5, TeamColors()->SkinBox->Top + 5), LinkColor) << "the switch on";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -128,21 +128,21 @@ TEST_F(SkinTest, TheViewFollowsTheSettingsThePaletteAndAnUndo) {
     const char* name;
     std::function<void()> change;
   } changes[] = {
-      {"Top", [&] { TeamColorsForm->TopStrip->Position = 85; }},
-      {"Bottom", [&] { TeamColorsForm->BottomStrip->Position = 20; }},
-      {"player picture", [&] { fake.Click(*TeamColorsForm, CentreOf(*TeamColorsForm, *TeamColorsForm->PlayerPictureText)); }},
+      {"Top", [&] { TeamColors()->TopStrip->Position = 85; }},
+      {"Bottom", [&] { TeamColors()->BottomStrip->Position = 20; }},
+      {"player picture", [&] { fake.Click(*TeamColors(), CentreOf(*TeamColors(), *TeamColors()->PlayerPictureText)); }},
       {"Choose Color", [&] {
          Select({170, 5});
          fake.QueueColorDialog(TColor{0x2040C0});
          main->ChooseColor1Click(main);
        }},
-      {"undo from the Team Colors window", [&] { fake.TypeKey(*TeamColorsForm, 'Z', ssCtrl); }},
+      {"undo from the Team Colors window", [&] { fake.TypeKey(*TeamColors(), 'Z', ssCtrl); }},
   };
   for (const auto& c : changes) {
     SCOPED_TRACE(c.name);
     const std::vector<TColor> before = ViewPixels();
     c.change();
-    const FakeSystem::Window* window = fake.WindowOf(*TeamColorsForm);
+    const FakeSystem::Window* window = fake.WindowOf(*TeamColors());
     EXPECT_FALSE(window->Dirty.IsEmpty()) << "a repaint is due";
     EXPECT_EQ(Shows(team.x, team.y), ExpectedNow(170));
     EXPECT_EQ(Shows(other.x, other.y), ExpectedNow(200));
@@ -152,13 +152,13 @@ TEST_F(SkinTest, TheViewFollowsTheSettingsThePaletteAndAnUndo) {
   }
   EXPECT_EQ(Sq(5)->Brush->Color, WorkingColour(5)) << "the undo restored the palette";
 
-  fake.Click(*TeamColorsForm, CentreOf(*TeamColorsForm, *TeamColorsForm->SkinText));
-  EXPECT_FALSE(TeamColorsForm->SkinShown());
-  EXPECT_FALSE(TeamColorsForm->SkinView->Visible);
+  fake.Click(*TeamColors(), CentreOf(*TeamColors(), *TeamColors()->SkinText));
+  EXPECT_FALSE(TeamColors()->SkinShown());
+  EXPECT_FALSE(TeamColors()->SkinView->Visible);
   EXPECT_TRUE(Preview(170)->Visible);
   EXPECT_EQ(Shows(Preview(170)->Left + 7, Preview(170)->Top + 7), ExpectedNow(170));
-  fake.Click(*TeamColorsForm, CentreOf(*TeamColorsForm, *TeamColorsForm->SkinBox));
-  EXPECT_TRUE(TeamColorsForm->SkinShown());
+  fake.Click(*TeamColors(), CentreOf(*TeamColors(), *TeamColors()->SkinBox));
+  EXPECT_TRUE(TeamColors()->SkinShown());
   EXPECT_EQ(Shows(team.x, team.y), ExpectedNow(170));
   EXPECT_TRUE(fake.FileDialogs().size() == 1u) << "the switch opened no dialog once a skin was open";
 }
@@ -170,7 +170,7 @@ TEST_F(SkinTest, ARefusedFileKeepsThePreviousView) {
   OpenTeamColors();
   OpenSkin(Write("skin.bmp", SkinBytes(4, 2, false, Picture)));
   const std::vector<TColor> before = ViewPixels();
-  const TRect shown = TeamColorsForm->SkinView->BoundsRect();
+  const TRect shown = TeamColors()->SkinView->BoundsRect();
 
   std::string truecolour = SkinBytes(4, 2, false, Picture);
   truecolour[28] = 24;
@@ -182,13 +182,13 @@ TEST_F(SkinTest, ARefusedFileKeepsThePreviousView) {
     OpenSkin(file);
     ASSERT_TRUE(notice.Shown);
     EXPECT_EQ(notice.Text, "Unsupported Palette.");
-    EXPECT_EQ(notice.Left, TeamColorsForm->Left + (TeamColorsForm->Width - notice.Width) / 2);
-    EXPECT_TRUE(TeamColorsForm->SkinShown());
-    EXPECT_EQ(TeamColorsForm->SkinView->BoundsRect(), shown);
+    EXPECT_EQ(notice.Left, TeamColors()->Left + (TeamColors()->Width - notice.Width) / 2);
+    EXPECT_TRUE(TeamColors()->SkinShown());
+    EXPECT_EQ(TeamColors()->SkinView->BoundsRect(), shown);
     EXPECT_EQ(ViewPixels(), before);
   }
   fake.QueueFileDialog(std::nullopt);
-  fake.Click(*TeamColorsForm, CentreOf(*TeamColorsForm, *TeamColorsForm->SkinLink));
+  fake.Click(*TeamColors(), CentreOf(*TeamColors(), *TeamColors()->SkinLink));
   EXPECT_EQ(ViewPixels(), before);
 }
 
@@ -200,7 +200,7 @@ TEST_F(SkinTest, TheDialogKeepsItsFolderButNotTheSkin) {
   StartWithColours();
   OpenTeamColors();
   fake.QueueFileDialog(std::nullopt);
-  fake.Click(*TeamColorsForm, CentreOf(*TeamColorsForm, *TeamColorsForm->SkinText));
+  fake.Click(*TeamColors(), CentreOf(*TeamColors(), *TeamColors()->SkinText));
   ASSERT_EQ(fake.FileDialogs().size(), 1u);
   const FileDialogRequest& request = fake.FileDialogs()[0];
   EXPECT_FALSE(request.Save);
@@ -208,14 +208,14 @@ TEST_F(SkinTest, TheDialogKeepsItsFolderButNotTheSkin) {
   EXPECT_EQ(request.Filter, "Skin bitmap (*.bmp)|*.bmp");
   EXPECT_EQ(request.InitialDir, "D:\\skins");
   EXPECT_TRUE(request.FileMustExist);
-  EXPECT_FALSE(TeamColorsForm->SkinShown());
+  EXPECT_FALSE(TeamColors()->SkinShown());
 
   const std::string skin = Write("models\\skin.bmp", SkinBytes(4, 2, false, Picture));
   fake.QueueFileDialog(skin);
-  fake.Click(*TeamColorsForm, CentreOf(*TeamColorsForm, *TeamColorsForm->SkinLink));
-  EXPECT_TRUE(TeamColorsForm->SkinShown());
+  fake.Click(*TeamColors(), CentreOf(*TeamColors(), *TeamColors()->SkinLink));
+  EXPECT_TRUE(TeamColors()->SkinShown());
   fake.QueueFileDialog(std::nullopt);
-  fake.TypeKey(*TeamColorsForm, 'O', ssCtrl);
+  fake.TypeKey(*TeamColors(), 'O', ssCtrl);
   EXPECT_EQ(fake.FileDialogs().back().InitialDir, dir.string() + "/models");
   main->Close();
   const auto stored = fake.ValueOf(HKEY_LOCAL_MACHINE, PaletteKey, "LastSkin");

@@ -12,14 +12,14 @@ class TeamColorsTest : public ImportTest {
  protected:
   void OpenTeamColors() {
     ASSERT_TRUE(fake.TypeKey(*main, 'T', ssCtrl));
-    ASSERT_NE(TeamColorsForm, nullptr);
-    ASSERT_TRUE(TeamColorsForm->Visible);
+    ASSERT_NE(TeamColors(), nullptr);
+    ASSERT_TRUE(TeamColors()->Visible);
   }
-  TPaletteShape* Preview(int i) const { return TeamColorsForm->GetSquares()[i]; }
+  TPaletteShape* Preview(int i) const { return TeamColors()->GetSquares()[i]; }
   // The colour painted in the middle of preview square i.
   TColor PreviewShows(int i) {
     fake.PaintAll();
-    return fake.PixelAt(*TeamColorsForm, Preview(i)->Left + 7, Preview(i)->Top + 7);
+    return fake.PixelAt(*TeamColors(), Preview(i)->Left + 7, Preview(i)->Top + 7);
   }
   // What the preview must show for the working palette now, as the rule gives it.
   TColor Expected(int i, int top, int bottom, bool playerPicture = false) const {
@@ -31,7 +31,7 @@ class TeamColorsTest : public ImportTest {
   void ExpectPreviewOfThePalette(int top, int bottom, bool playerPicture = false) {
     fake.PaintAll();
     for (int i = 0; i < 256; ++i) {
-      ASSERT_EQ(fake.PixelAt(*TeamColorsForm, Preview(i)->Left + 7, Preview(i)->Top + 7), Expected(i, top, bottom, playerPicture))
+      ASSERT_EQ(fake.PixelAt(*TeamColors(), Preview(i)->Left + 7, Preview(i)->Top + 7), Expected(i, top, bottom, playerPicture))
           << "preview square " << i;
     }
   }
@@ -42,6 +42,6 @@ class TeamColorsTest : public ImportTest {
     });
   }
   TPoint OnStrip(const TTeamStrip* strip, int setting) const {
-    return TPoint{TeamColorsForm->Left + strip->Left + 1 + setting, TeamColorsForm->Top + strip->Top + 5};
+    return TPoint{TeamColors()->Left + strip->Left + 1 + setting, TeamColors()->Top + strip->Top + 5};
   }
 };

@@ -37,8 +37,8 @@ TEST_F(TeamColorsTest, TheTeamRowsShowTheGamesRecolouringOfEachEntry) {
   for (const RuleCase& c : cases) {
     SCOPED_TRACE("setting " + std::to_string(c.setting) + ", colour " + ColorHint(c.colour));
     EXPECT_EQ(TeamColour(c.colour, c.setting), c.recoloured);
-    TeamColorsForm->TopStrip->Position = c.setting;
-    TeamColorsForm->BottomStrip->Position = c.setting;
+    TeamColors()->TopStrip->Position = c.setting;
+    TeamColors()->BottomStrip->Position = c.setting;
     Recolour({{10, c.colour}, {175, c.colour}, {200, c.colour}, {240, c.colour}});
     EXPECT_EQ(PreviewShows(175), c.recoloured) << "first team rows";
     EXPECT_EQ(PreviewShows(200), c.recoloured) << "second team rows";
@@ -53,17 +53,17 @@ TEST_F(TeamColorsTest, TheTeamRowsShowTheGamesRecolouringOfEachEntry) {
 TEST_F(TeamColorsTest, ThePlayerPictureSwitchSwapsTheRowsEachSettingRecolours) {
   StartWithColours();
   OpenTeamColors();
-  TeamColorsForm->TopStrip->Position = 170;  // blue
-  TeamColorsForm->BottomStrip->Position = 0;    // red
+  TeamColors()->TopStrip->Position = 170;  // blue
+  TeamColors()->BottomStrip->Position = 0;    // red
   ExpectPreviewOfThePalette(170, 0);
   EXPECT_EQ(PreviewShows(180), TeamColour(Sq(180)->Brush->Color, 170));
-  fake.Click(*TeamColorsForm, CentreOf(*TeamColorsForm, *TeamColorsForm->PlayerPictureText));
-  EXPECT_TRUE(TeamColorsForm->PlayerPicture());
+  fake.Click(*TeamColors(), CentreOf(*TeamColors(), *TeamColors()->PlayerPictureText));
+  EXPECT_TRUE(TeamColors()->PlayerPicture());
   fake.PaintAll();
-  EXPECT_EQ(fake.PixelAt(*TeamColorsForm, TeamColorsForm->PlayerPictureBox->Left + 5, TeamColorsForm->PlayerPictureBox->Top + 5), LinkColor) << "the switch on";
+  EXPECT_EQ(fake.PixelAt(*TeamColors(), TeamColors()->PlayerPictureBox->Left + 5, TeamColors()->PlayerPictureBox->Top + 5), LinkColor) << "the switch on";
   ExpectPreviewOfThePalette(170, 0, true);
-  fake.Click(*TeamColorsForm, CentreOf(*TeamColorsForm, *TeamColorsForm->PlayerPictureBox));
-  EXPECT_FALSE(TeamColorsForm->PlayerPicture());
+  fake.Click(*TeamColors(), CentreOf(*TeamColors(), *TeamColors()->PlayerPictureBox));
+  EXPECT_FALSE(TeamColors()->PlayerPicture());
   ExpectPreviewOfThePalette(170, 0);
 }
 
@@ -73,8 +73,8 @@ TEST_F(TeamColorsTest, ThePreviewFollowsEveryChangeOfThePalette) {
   StartWithColours();
   const std::string file = WriteRiff("team.pal");
   OpenTeamColors();
-  const int top = TeamColorsForm->GetTopColor();
-  const int bottom = TeamColorsForm->GetBottomColor();
+  const int top = TeamColors()->GetTopColor();
+  const int bottom = TeamColors()->GetBottomColor();
   const struct {
     const char* name;
     std::function<void()> change;
@@ -105,8 +105,8 @@ TEST_F(TeamColorsTest, ThePreviewFollowsEveryChangeOfThePalette) {
        }},
       {"undo", [&] { fake.TypeKey(*main, 'Z', ssCtrl); }},
       {"redo", [&] { fake.TypeKey(*main, 'Y', ssCtrl); }},
-      {"undo from the Team Colors window", [&] { fake.TypeKey(*TeamColorsForm, 'Z', ssCtrl); }},
-      {"redo from it", [&] { fake.TypeKey(*TeamColorsForm, 'Y', ssCtrl); }},
+      {"undo from the Team Colors window", [&] { fake.TypeKey(*TeamColors(), 'Z', ssCtrl); }},
+      {"redo from it", [&] { fake.TypeKey(*TeamColors(), 'Y', ssCtrl); }},
   };
   for (const auto& c : changes) {
     SCOPED_TRACE(c.name);
@@ -114,7 +114,7 @@ TEST_F(TeamColorsTest, ThePreviewFollowsEveryChangeOfThePalette) {
     const std::vector<TColor> before = Brushes();
     c.change();
     EXPECT_NE(Brushes(), before) << "the palette changed";
-    const FakeSystem::Window* window = fake.WindowOf(*TeamColorsForm);
+    const FakeSystem::Window* window = fake.WindowOf(*TeamColors());
     EXPECT_FALSE(window->Dirty.IsEmpty()) << "a repaint is due";
     ExpectPreviewOfThePalette(top, bottom);
     EXPECT_TRUE(window->Dirty.IsEmpty()) << "one repaint did it";
@@ -124,7 +124,7 @@ TEST_F(TeamColorsTest, ThePreviewFollowsEveryChangeOfThePalette) {
   fake.PassTime(250);
   Hover(170);
   ClickSquare(171);
-  for (const auto& [window, rect] : fake.Invalidations()) EXPECT_NE(window, TeamColorsForm->Handle());
+  for (const auto& [window, rect] : fake.Invalidations()) EXPECT_NE(window, TeamColors()->Handle());
 }
 
 // A click or a drag along a strip sets its setting; the arrow keys move the focused strip's by
@@ -132,39 +132,39 @@ TEST_F(TeamColorsTest, ThePreviewFollowsEveryChangeOfThePalette) {
 TEST_F(TeamColorsTest, TheStripsFollowThePointerAndTheKeys) {
   StartWithColours();
   OpenTeamColors();
-  TTeamStrip* top = TeamColorsForm->TopStrip;
-  TTeamStrip* bottom = TeamColorsForm->BottomStrip;
+  TTeamStrip* top = TeamColors()->TopStrip;
+  TTeamStrip* bottom = TeamColors()->BottomStrip;
   EXPECT_TRUE(top->Focused());
-  fake.Click(*TeamColorsForm, OnStrip(top, 37));
+  fake.Click(*TeamColors(), OnStrip(top, 37));
   EXPECT_EQ(top->Position, 37);
-  EXPECT_EQ(TeamColorsForm->TopNumber->Caption(), "37");
-  fake.Press(*TeamColorsForm, OnStrip(bottom, 200));
+  EXPECT_EQ(TeamColors()->TopNumber->Caption(), "37");
+  fake.Press(*TeamColors(), OnStrip(bottom, 200));
   EXPECT_TRUE(bottom->Focused());
-  fake.MovePointer(*TeamColorsForm, OnStrip(bottom, 210));
+  fake.MovePointer(*TeamColors(), OnStrip(bottom, 210));
   EXPECT_EQ(bottom->Position, 210);
-  fake.MovePointer(*TeamColorsForm, TPoint{OnStrip(bottom, 255).x + 30, OnStrip(bottom, 0).y + 50});  // past its end
+  fake.MovePointer(*TeamColors(), TPoint{OnStrip(bottom, 255).x + 30, OnStrip(bottom, 0).y + 50});  // past its end
   EXPECT_EQ(bottom->Position, 255);
-  fake.MovePointer(*TeamColorsForm, TPoint{TeamColorsForm->Left + 2, OnStrip(bottom, 0).y});
+  fake.MovePointer(*TeamColors(), TPoint{TeamColors()->Left + 2, OnStrip(bottom, 0).y});
   EXPECT_EQ(bottom->Position, 0);
-  fake.Release(*TeamColorsForm, TPoint{TeamColorsForm->Left + 2, OnStrip(bottom, 0).y});
-  fake.MovePointer(*TeamColorsForm, OnStrip(bottom, 100));
+  fake.Release(*TeamColors(), TPoint{TeamColors()->Left + 2, OnStrip(bottom, 0).y});
+  fake.MovePointer(*TeamColors(), OnStrip(bottom, 100));
   EXPECT_EQ(bottom->Position, 0) << "no button held: no change";
-  EXPECT_EQ(TeamColorsForm->BottomNumber->Caption(), "0");
+  EXPECT_EQ(TeamColors()->BottomNumber->Caption(), "0");
 
   const struct {
     int key;
     int setting;
   } keys[] = {{VK_RIGHT, 1}, {VK_UP, 2}, {VK_PRIOR, 18}, {VK_LEFT, 17}, {VK_DOWN, 16}, {VK_NEXT, 0}, {VK_NEXT, 0}};
   for (const auto& k : keys) {
-    fake.TypeKey(*TeamColorsForm, k.key);
+    fake.TypeKey(*TeamColors(), k.key);
     EXPECT_EQ(bottom->Position, k.setting) << "key " << k.key;
   }
   bottom->Position = 250;
-  fake.TypeKey(*TeamColorsForm, VK_PRIOR);
+  fake.TypeKey(*TeamColors(), VK_PRIOR);
   EXPECT_EQ(bottom->Position, 255);
-  fake.TypeKey(*TeamColorsForm, VK_TAB);
+  fake.TypeKey(*TeamColors(), VK_TAB);
   EXPECT_TRUE(top->Focused());
-  fake.TypeKey(*TeamColorsForm, VK_LEFT);
+  fake.TypeKey(*TeamColors(), VK_LEFT);
   EXPECT_EQ(top->Position, 36);
   EXPECT_EQ(bottom->Position, 255);
   ExpectPreviewOfThePalette(36, 255);
@@ -172,11 +172,11 @@ TEST_F(TeamColorsTest, TheStripsFollowThePointerAndTheKeys) {
   // The strip shows the hue of each setting, left to right, and marks its own.
   fake.PaintAll();
   for (int v : {0, 64, 128, 200}) {
-    EXPECT_EQ(fake.PixelAt(*TeamColorsForm, top->Left + 1 + v, top->Top + 5), TeamColour(clRed, v)) << v;
+    EXPECT_EQ(fake.PixelAt(*TeamColors(), top->Left + 1 + v, top->Top + 5), TeamColour(clRed, v)) << v;
   }
-  EXPECT_EQ(fake.PixelAt(*TeamColorsForm, top->Left + 1 + 36, top->Top + 5), clWhite);
-  EXPECT_EQ(fake.PixelAt(*TeamColorsForm, top->Left, top->Top + 5), LinkColor) << "the focused strip's frame";
-  EXPECT_EQ(fake.PixelAt(*TeamColorsForm, bottom->Left, bottom->Top + 5), clGray);
+  EXPECT_EQ(fake.PixelAt(*TeamColors(), top->Left + 1 + 36, top->Top + 5), clWhite);
+  EXPECT_EQ(fake.PixelAt(*TeamColors(), top->Left, top->Top + 5), LinkColor) << "the focused strip's frame";
+  EXPECT_EQ(fake.PixelAt(*TeamColors(), bottom->Left, bottom->Top + 5), clGray);
 }
 
 namespace {
@@ -208,9 +208,9 @@ TEST_P(StoredSettingsTest, AreReadEachOnItsOwnWithTheDefaultForAnythingElse) {
   EXPECT_EQ(main->GetTopColor(), c.Top);
   EXPECT_EQ(main->GetBottomColor(), c.Bottom);
   OpenTeamColors();
-  EXPECT_EQ(TeamColorsForm->GetTopColor(), c.Top);
-  EXPECT_EQ(TeamColorsForm->GetBottomColor(), c.Bottom);
-  EXPECT_EQ(TeamColorsForm->TopNumber->Caption(), std::to_string(c.Top));
+  EXPECT_EQ(TeamColors()->GetTopColor(), c.Top);
+  EXPECT_EQ(TeamColors()->GetBottomColor(), c.Bottom);
+  EXPECT_EQ(TeamColors()->TopNumber->Caption(), std::to_string(c.Top));
   fake.Click(*main, Centre(main->Label8));
   const auto after = fake.ValueOf(HKEY_LOCAL_MACHINE, PaletteKey, "TopColor");
   EXPECT_EQ(after.has_value(), before.has_value()) << "not written when unchanged";
@@ -240,7 +240,7 @@ TEST_F(TeamColorsTest, ChangedSettingsAreWrittenAtTheClose) {
   Seed(fake, "12a", nullptr);
   StartWithColours();
   OpenTeamColors();
-  fake.TypeKey(*TeamColorsForm, VK_RIGHT);
+  fake.TypeKey(*TeamColors(), VK_RIGHT);
   fake.Click(*main, Centre(main->Label8));
   EXPECT_EQ(fake.ValueOf(HKEY_LOCAL_MACHINE, PaletteKey, "TopColor")->Text, std::to_string(DefaultTopColor + 1));
   EXPECT_EQ(fake.ValueOf(HKEY_LOCAL_MACHINE, PaletteKey, "BottomColor")->Text, std::to_string(DefaultBottomColor));
@@ -258,51 +258,51 @@ class TeamLayoutTest : public TeamColorsTest, public ::testing::WithParamInterfa
 TEST_P(TeamLayoutTest, TheWindowHasTheChromeItsLayoutAndItsPlace) {
   const bool large = GetParam() == 2;
   StartWithColours(GetParam());
-  EXPECT_EQ(TeamColorsForm, nullptr) << "made at its first show";
+  EXPECT_EQ(TeamColors(), nullptr) << "made at its first show";
   EXPECT_EQ(app->Forms().size(), 5u);
   OpenTeamColors();
-  EXPECT_EQ(TeamColorsForm->Caption(), "Team Colors");
-  EXPECT_EQ(TeamColorsForm->Label1->Caption(), "Team Colors");
-  EXPECT_EQ(fake.WindowOf(*TeamColorsForm)->Params.Style & WS_CAPTION, 0u);
-  EXPECT_EQ(fake.WindowOf(*TeamColorsForm)->Params.Owner, main->Handle());
-  EXPECT_EQ(TeamColorsForm->ClientWidth, 340);
-  EXPECT_EQ(TeamColorsForm->ClientHeight, 409);
-  EXPECT_EQ(TeamColorsForm->Image1->Picture().Bitmap, main->BackgroundPicture().Bitmap);
-  EXPECT_EQ(TeamColorsForm->Label8->BoundsRect(), large ? Bounds(305, 12, 13, 29) : Bounds(307, 12, 13, 29));
-  EXPECT_EQ(TeamColorsForm->Label1->BoundsRect(), large ? Bounds(36, 18, 251, 22) : Bounds(36, 18, 261, 19));
-  EXPECT_EQ(TeamColorsForm->TopLabel->BoundsRect(), large ? Bounds(43, 44, 90, 17) : Bounds(43, 46, 80, 15));
-  EXPECT_EQ(TeamColorsForm->TopNumber->BoundsRect(), large ? Bounds(255, 44, 44, 17) : Bounds(263, 46, 36, 15));
-  EXPECT_EQ(TeamColorsForm->TopStrip->BoundsRect(), large ? Bounds(42, 62, 258, 12) : Bounds(42, 61, 258, 12));
-  EXPECT_EQ(TeamColorsForm->BottomLabel->BoundsRect(), large ? Bounds(43, 74, 90, 17) : Bounds(43, 75, 80, 15));
-  EXPECT_EQ(TeamColorsForm->BottomNumber->BoundsRect(), large ? Bounds(255, 74, 44, 17) : Bounds(263, 75, 36, 15));
-  EXPECT_EQ(TeamColorsForm->BottomStrip->BoundsRect(), large ? Bounds(42, 92, 258, 12) : Bounds(42, 90, 258, 12));
-  EXPECT_EQ(TeamColorsForm->PlayerPictureText->BoundsRect(), large ? Bounds(59, 386, 160, 17) : Bounds(59, 387, 150, 15));
-  EXPECT_EQ(TeamColorsForm->PlayerPictureBox->BoundsRect(), Bounds(43, 389, 11, 11));
-  EXPECT_EQ(TeamColorsForm->SkinBox->BoundsRect(), large ? Bounds(222, 389, 11, 11) : Bounds(216, 389, 11, 11));
-  EXPECT_EQ(TeamColorsForm->SkinText->BoundsRect(), large ? Bounds(238, 386, 22, 17) : Bounds(232, 387, 26, 15));
-  EXPECT_EQ(TeamColorsForm->SkinLink->BoundsRect(), large ? Bounds(262, 386, 38, 17) : Bounds(260, 387, 40, 15));
-  EXPECT_EQ(TeamColorsForm->SkinLink->Caption(), "Skin...");
+  EXPECT_EQ(TeamColors()->Caption(), "Team Colors");
+  EXPECT_EQ(TeamColors()->Label1->Caption(), "Team Colors");
+  EXPECT_EQ(fake.WindowOf(*TeamColors())->Params.Style & WS_CAPTION, 0u);
+  EXPECT_EQ(fake.WindowOf(*TeamColors())->Params.Owner, main->Handle());
+  EXPECT_EQ(TeamColors()->ClientWidth, 340);
+  EXPECT_EQ(TeamColors()->ClientHeight, 409);
+  EXPECT_EQ(TeamColors()->Image1->Picture().Bitmap, main->BackgroundPicture().Bitmap);
+  EXPECT_EQ(TeamColors()->Label8->BoundsRect(), large ? Bounds(305, 12, 13, 29) : Bounds(307, 12, 13, 29));
+  EXPECT_EQ(TeamColors()->Label1->BoundsRect(), large ? Bounds(36, 18, 251, 22) : Bounds(36, 18, 261, 19));
+  EXPECT_EQ(TeamColors()->TopLabel->BoundsRect(), large ? Bounds(43, 44, 90, 17) : Bounds(43, 46, 80, 15));
+  EXPECT_EQ(TeamColors()->TopNumber->BoundsRect(), large ? Bounds(255, 44, 44, 17) : Bounds(263, 46, 36, 15));
+  EXPECT_EQ(TeamColors()->TopStrip->BoundsRect(), large ? Bounds(42, 62, 258, 12) : Bounds(42, 61, 258, 12));
+  EXPECT_EQ(TeamColors()->BottomLabel->BoundsRect(), large ? Bounds(43, 74, 90, 17) : Bounds(43, 75, 80, 15));
+  EXPECT_EQ(TeamColors()->BottomNumber->BoundsRect(), large ? Bounds(255, 74, 44, 17) : Bounds(263, 75, 36, 15));
+  EXPECT_EQ(TeamColors()->BottomStrip->BoundsRect(), large ? Bounds(42, 92, 258, 12) : Bounds(42, 90, 258, 12));
+  EXPECT_EQ(TeamColors()->PlayerPictureText->BoundsRect(), large ? Bounds(59, 386, 160, 17) : Bounds(59, 387, 150, 15));
+  EXPECT_EQ(TeamColors()->PlayerPictureBox->BoundsRect(), Bounds(43, 389, 11, 11));
+  EXPECT_EQ(TeamColors()->SkinBox->BoundsRect(), large ? Bounds(222, 389, 11, 11) : Bounds(216, 389, 11, 11));
+  EXPECT_EQ(TeamColors()->SkinText->BoundsRect(), large ? Bounds(238, 386, 22, 17) : Bounds(232, 387, 26, 15));
+  EXPECT_EQ(TeamColors()->SkinLink->BoundsRect(), large ? Bounds(262, 386, 38, 17) : Bounds(260, 387, 40, 15));
+  EXPECT_EQ(TeamColors()->SkinLink->Caption(), "Skin...");
   for (int i : {0, 15, 160, 224, 255}) EXPECT_EQ(Preview(i)->BoundsRect(), Sq(i)->BoundsRect()) << i;
-  EXPECT_EQ(TeamColorsForm->Shape256->BoundsRect(), main->Shape256->BoundsRect());
-  EXPECT_EQ(TeamColorsForm->Shape260->BoundsRect(), main->Shape260->BoundsRect());
+  EXPECT_EQ(TeamColors()->Shape256->BoundsRect(), main->Shape256->BoundsRect());
+  EXPECT_EQ(TeamColors()->Shape260->BoundsRect(), main->Shape260->BoundsRect());
   // The screen of 1024 has no room beside the centred main window: against its right edge.
-  EXPECT_EQ(TeamColorsForm->Left, 1024 - 340);
-  EXPECT_EQ(TeamColorsForm->Top, main->Top);
+  EXPECT_EQ(TeamColors()->Left, 1024 - 340);
+  EXPECT_EQ(TeamColors()->Top, main->Top);
 
   // Dragged, hidden with Ctrl+T in it and shown again: where it was.
-  ASSERT_TRUE(fake.DragCaption(*TeamColorsForm, TPoint{TeamColorsForm->Left + 100, TeamColorsForm->Top + 10},
-                               TPoint{TeamColorsForm->Left + 60, TeamColorsForm->Top + 30}));
-  const TPoint place{TeamColorsForm->Left, TeamColorsForm->Top};
-  ASSERT_TRUE(fake.TypeKey(*TeamColorsForm, 'T', ssCtrl));
-  EXPECT_FALSE(TeamColorsForm->Visible);
-  EXPECT_FALSE(TeamColorsForm->GetSquares()[0]) << "the preview goes with the window";
+  ASSERT_TRUE(fake.DragCaption(*TeamColors(), TPoint{TeamColors()->Left + 100, TeamColors()->Top + 10},
+                               TPoint{TeamColors()->Left + 60, TeamColors()->Top + 30}));
+  const TPoint place{TeamColors()->Left, TeamColors()->Top};
+  ASSERT_TRUE(fake.TypeKey(*TeamColors(), 'T', ssCtrl));
+  EXPECT_FALSE(TeamColors()->Visible);
+  EXPECT_FALSE(TeamColors()->GetSquares()[0]) << "the preview goes with the window";
   OpenTeamColors();
-  EXPECT_EQ((TPoint{TeamColorsForm->Left, TeamColorsForm->Top}), place);
-  fake.Click(*TeamColorsForm, CentreOf(*TeamColorsForm, *TeamColorsForm->Label8));
-  EXPECT_FALSE(TeamColorsForm->Visible);
+  EXPECT_EQ((TPoint{TeamColors()->Left, TeamColors()->Top}), place);
+  fake.Click(*TeamColors(), CentreOf(*TeamColors(), *TeamColors()->Label8));
+  EXPECT_FALSE(TeamColors()->Visible);
   ASSERT_TRUE(fake.TypeKey(*main, 'T', ssCtrl));
   ASSERT_TRUE(fake.TypeKey(*main, 'T', ssCtrl));
-  EXPECT_FALSE(TeamColorsForm->Visible) << "Ctrl+T in the main window hides it too";
+  EXPECT_FALSE(TeamColors()->Visible) << "Ctrl+T in the main window hides it too";
   EXPECT_EQ(app->Forms().size(), 6u) << "made once";
 }
 
