@@ -74,7 +74,6 @@ class TSDIAppForm : public TBorderlessForm {
   // The working palette, which every command changes and every window shows.
   TPaletteModel& Palette() { return Palette_; }
   const TPaletteModel& Palette() const { return Palette_; }
-  TSettingsStore& GetSettings() { return Settings; }
 
   void FormShow(TObject* sender);
   void FormClose(TObject* sender, TCloseAction& action);
