@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,14 @@ struct TMessage {
   std::uintptr_t WParam = 0;
   std::intptr_t LParam = 0;
   std::intptr_t Result = 0;
+};
+
+// A window the system could not make (on the 9x family when its resources for windows are
+// used up, on the NT family when the desktop's memory is): the show, or the start-up, that
+// needed it fails with this, and the error is reported as any other.
+class EWindowFailure : public std::runtime_error {
+ public:
+  EWindowFailure() : std::runtime_error("Could not open window.") {}
 };
 
 using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
@@ -53,6 +62,8 @@ class TForm : public TComponent {
 
   // Creates the system window if it is not made yet: the application calls it for the main
   // form once the form object is complete, and the first show calls it for every form.
+  // Throws EWindowFailure, with no window made, when the system cannot make the form's
+  // window or one of its controls'.
   void CreateHandle();
   virtual void CreateParams(TCreateParams& params);
   // Every message to the form arrives here; the default passes it to DefaultHandler.
@@ -81,6 +92,7 @@ class TForm : public TComponent {
   friend class TControl;
   void InsertControl(TControl* control);
   void RemoveControl(TControl* control);
+  void DestroyHandle();
   void OuterChanged();
   void ClientChanged();
   void ApplyBounds();
