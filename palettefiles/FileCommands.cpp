@@ -20,7 +20,9 @@ void TSDIAppForm::OpenPalette1Click(TObject*) {
 }
 
 void TSDIAppForm::OpenFileFromOutside(const std::string& path) {
-  OpenDialog1->FileName = path;  // as if chosen in the import dialog: its folder is remembered
+  // As if chosen in the import dialog, which takes only files: a file's folder is remembered,
+  // a folder's is not.
+  if (Sys().PathKindOf(path) == PathKind::File) OpenDialog1->FileName = path;
   ImportPaletteFile(path, true);
 }
 
