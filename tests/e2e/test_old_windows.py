@@ -170,12 +170,15 @@ class OldWindowsTest(unittest.TestCase):
     def test_as_windows_98_with_large_fonts_and_256_colours(self):
         self.as_windows_98()
 
-    def test_as_windows_98_where_the_wide_character_stubs_fail(self):
+    def stubs_build(self):
         program = helper("Tintmesh98Stubs.exe")
         if not program.exists():
             self.fail("%s does not exist (build it with: cmake --preset win32 && cmake --build build/win32)"
                       % program)
-        self.as_windows_98(program)
+        return program
+
+    def test_as_windows_98_where_the_wide_character_stubs_fail(self):
+        self.as_windows_98(self.stubs_build())
 
     def test_as_windows_nt_4_with_large_fonts_and_256_colours(self):
         with Session(self._testMethodName) as session:
@@ -225,18 +228,8 @@ class OldWindowsTest(unittest.TestCase):
             rs.set_windows_version(session, "win98")
             app = Tintmesh(session).start()
 
-            def save_over():
-                app.command(ui.SAVE_PALETTE, over=0)
-                dialog = app.wait_dialog(SAVE_TITLE, not_size=mw.SIZE)
-                session.move(dialog[0] + dialog[2] // 2, dialog[1] + dialog[3] // 2)
-                session.xdotool("type", "--delay", "20", PaletteFolder.windows_path(target))
-                session.key("Return")
-                rs.answer_prompt(app, SAVE_TITLE, dialog[2:])
-                app.wait_gone(SAVE_TITLE, dialog)
-                app.park()
-
             os.chmod(target, 0o444)
-            save_over()
+            rs.save_as_typed(app, SAVE_TITLE, target, overwrite=True)
             box = app.wait_dialog("Tintmesh", not_size=mw.SIZE)  # "Could not save palette file."
             self.assertEqual(target.read_bytes(), old, "the read-only file keeps its bytes")
             ui.click(session, box[0] + 80 + 37, box[1] + 60 + 12)
@@ -244,7 +237,7 @@ class OldWindowsTest(unittest.TestCase):
             app.park()
 
             os.chmod(target, 0o644)
-            save_over()
+            rs.save_as_typed(app, SAVE_TITLE, target, overwrite=True)
             rs.dismiss_about(app)
             self.assertEqual(target.read_bytes(), ui.riff_palette([WHITE] * 256))
             self.assertEqual(rs.files_in(self.saves.path), ["keep.pal"], "no other file is left")
@@ -270,11 +263,7 @@ class OldWindowsTest(unittest.TestCase):
         self.imports_a_name_beyond_ascii()
 
     def test_as_windows_98_without_the_utf_8_code_page_a_palette_named_beyond_ascii_is_imported(self):
-        program = helper("Tintmesh98Stubs.exe")
-        if not program.exists():
-            self.fail("%s does not exist (build it with: cmake --preset win32 && cmake --build build/win32)"
-                      % program)
-        self.imports_a_name_beyond_ascii(program)
+        self.imports_a_name_beyond_ascii(self.stubs_build())
 
 
 if __name__ == "__main__":
