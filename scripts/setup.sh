@@ -18,9 +18,9 @@ run_packages=(cmake make g++-mingw-w64-x86-64 wine64
               libxfixes3 libxxf86vm1 fonts-liberation fontconfig xvfb)
 release_packages=(cmake make g++-mingw-w64-i686 python3)
 # locales holds the locale sources an end-to-end test compiles a Japanese locale from, for Wine
-# in code page 932.
+# in code page 932; ccache keeps the compiled objects for the next run on the same machine.
 test_packages=("${run_packages[@]}" g++ g++-mingw-w64-i686 python3 libgtest-dev clang
-               xdotool imagemagick locales)
+               xdotool imagemagick locales ccache)
 # The release itself is tested under Debian's 32-bit Wine, with the X libraries its X11 driver
 # loads, where the kernel runs 32-bit programs (scripts/can-run-32bit.sh).
 release_wine_packages=(wine32:i386 libxrender1:i386 libxrandr2:i386 libxi6:i386 libxcursor1:i386
@@ -115,7 +115,7 @@ case "$purpose" in
                 i686-w64-mingw32-objdump:binutils-mingw-w64-i686
                 i686-w64-mingw32-strip:binutils-mingw-w64-i686
                 python3:python3 clang++:clang xdotool:xdotool import:imagemagick
-                convert:imagemagick)
+                convert:imagemagick ccache:ccache)
         if $runs_32bit; then tools+=(/usr/lib/wine/wine:wine32:i386); fi ;;
 esac
 status=0

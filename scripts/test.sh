@@ -4,14 +4,21 @@
 # with its check (scripts/check_release.py), the palette fuzzer and the end-to-end tests
 # under Wine, twice: on the x86_64 build under 64-bit Wine, and on the i686 exe unpacked
 # from the release zip under 32-bit Wine, where it also runs as Windows 98 and NT 4.0.
-# Ends with one line "N passed, M failed" (and ", K skipped" when the kernel cannot run the
-# 32-bit release).
+# The two end-to-end runs go at once, in the background, while the native stages run: they
+# spend most of their time waiting for Wine and the screen, not computing. Each stage's
+# output is printed whole when it ends. Ends with one line "N passed, M failed" (and
+# ", K skipped" when the kernel cannot run the 32-bit release).
+# E2E_JOBS (default 2) is how many tests each end-to-end run has going at once.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 started=$SECONDS
 scripts/setup.sh test || exit 1
-stage_times=("$(printf '%-16s %5d s' setup $((SECONDS - started)))")
+# The compiler cache takes paths below the checkout as relative, and leaves the folder a debug
+# build runs in out of its key, so that another clone of the same sources on this machine finds
+# what an earlier run compiled (a hit's debug information then names the earlier clone's files).
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+stage_times=("$(printf '%-20s %5d s' setup $((SECONDS - started)))")
 
 passed=0
 failed=0
@@ -44,8 +51,37 @@ run() {  # name command...
   "$@" 2>&1 | tee "$log/$name.log"
   status="${PIPESTATUS[0]}"
   tally "$name" "$status" "$log/$name.log"
-  stage_times+=("$(printf '%-16s %5d s' "$name" $((SECONDS - start)))")
+  stage_times+=("$(printf '%-20s %5d s' "$name" $((SECONDS - start)))")
 }
+
+# A stage that runs in the background, its output kept in its log until finish prints it.
+start_stage() {  # name command...
+  local name="$1"; shift
+  echo "== $name: started in the background"
+  rm -f "$log/$name.status" "$log/$name.time"
+  ( start=$SECONDS
+    "$@" > "$log/$name.log" 2>&1 </dev/null &
+    child=$!
+    trap 'kill -TERM "$child" 2>/dev/null' TERM
+    wait "$child"; status=$?
+    while kill -0 "$child" 2>/dev/null; do wait "$child"; status=$?; done  # a wait the trap cut short
+    echo $((SECONDS - start)) > "$log/$name.time"; echo "$status" > "$log/$name.status" ) &
+  background+=("$!")
+}
+
+finish_stage() {  # name
+  local name="$1" status
+  while [ ! -f "$log/$name.status" ]; do sleep 1; done
+  status="$(cat "$log/$name.status")"
+  echo "== $name"
+  cat "$log/$name.log"
+  tally "$name" "$status" "$log/$name.log"
+  stage_times+=("$(printf '%-20s %5d s (in the background)' "$name" "$(cat "$log/$name.time")")")
+}
+
+# An interrupted run ends the background stages too (each end-to-end run closes its sessions).
+background=()
+trap 'for pid in "${background[@]}"; do kill -TERM "$pid" 2>/dev/null; done; wait; exit 130' INT TERM
 
 behaviour() {
   cmake --preset host >/dev/null && cmake --build build/host -j"$jobs" &&
@@ -100,18 +136,25 @@ release_end_to_end() {
     echo "release-end-to-end: no release zip to unpack (the release stage failed)"
     return 1
   fi
-  scripts/e2e.sh --program "$unpacked/Tintmesh.exe"
+  exec scripts/e2e.sh --program "$unpacked/Tintmesh.exe" "$@"
 }
 
+e2e_jobs="${E2E_JOBS:-2}"
+run windows-builds windows_builds
+run release scripts/release.sh
+start_stage end-to-end scripts/e2e.sh --jobs "$e2e_jobs"
+runs_32bit=false
+if scripts/can-run-32bit.sh; then
+  runs_32bit=true
+  start_stage release-end-to-end release_end_to_end --jobs "$e2e_jobs"
+fi
 run behaviour behaviour
 run sanitizers sanitizers
 run artwork python3 tests/resources/check_artwork.py
-run windows-builds windows_builds
-run release scripts/release.sh
 run fuzz env FUZZ_SECONDS="${FUZZ_SECONDS:-60}" scripts/fuzz.sh
-run end-to-end scripts/e2e.sh
-if scripts/can-run-32bit.sh; then
-  run release-end-to-end release_end_to_end
+finish_stage end-to-end
+if $runs_32bit; then
+  finish_stage release-end-to-end
 else
   echo "== release-end-to-end"
   echo "the release could not be run: this kernel cannot run 32-bit programs"
@@ -122,7 +165,7 @@ fi
 echo
 echo "Time per stage:"
 printf '  %s\n' "${stage_times[@]}"
-printf '  %-16s %5d s\n' "all" $((SECONDS - started))
+printf '  %-20s %5d s\n' "all" $((SECONDS - started))
 if [ "$skipped" -gt 0 ]; then
   echo "Tintmesh tests: $passed passed, $failed failed, $skipped skipped"
 else

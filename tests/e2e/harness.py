@@ -6,7 +6,7 @@ server and desktop up first (with the warm-up program), starts the program
 under test, drives it with real pointer and keyboard input through xdotool
 and reads the screen with ImageMagick. Closing the session ends all of it,
 also when a test failed; a failing test leaves its last screenshot and the
-Wine log under build/e2e/failures/.
+Wine log under build/e2e/failures/<kind of prefix>/.
 
 Only the Python standard library is used.
 """
@@ -23,7 +23,7 @@ from pathlib import Path
 
 REPO = Path(__file__).resolve().parents[2]
 BUILD_DIR = REPO / "build" / "win64"
-FAILURE_DIR = REPO / "build" / "e2e" / "failures"
+FAILURES = REPO / "build" / "e2e" / "failures"
 PREFIX_SCRIPT = REPO / "scripts" / "wine-prefix.sh"
 
 # The loader of each kind of prefix: 64-bit Wine runs the x86_64 build, Debian's
@@ -68,12 +68,16 @@ class Config:
     arch = "win64"
     warmup = BUILD_DIR / "wine_warmup.exe"
     template_prefix = None
+    # The screenshots and logs of failures, a folder for each kind of program, so that the runs
+    # on both kinds can go at once.
+    failure_dir = FAILURES / arch
 
     @classmethod
     def use_program(cls, program, warmup=None):
         cls.program = Path(program).resolve()
         cls.arch = pe_arch(cls.program) if cls.program.exists() else "win64"
         cls.warmup = Path(warmup).resolve() if warmup else helper("wine_warmup.exe")
+        cls.failure_dir = FAILURES / cls.arch
 
     @classmethod
     def wine(cls):
@@ -278,6 +282,45 @@ def make_template_prefix(path, log_path):
                                 timeout=300)
     if result.returncode != 0:
         raise HarnessError("booting the template prefix failed:\n" + Path(log_path).read_text(errors="replace"))
+    # A caret that does not blink: a screen with a text box's caret in it would otherwise
+    # never hold still long enough to count as settled, and two readings of a blinking
+    # caret can disagree. (A user can choose the same in the keyboard settings.)
+    settings = Path(path).parent / "template-settings.reg"
+    settings.write_bytes(b"REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"
+                         b"\"CursorBlinkRate\"=\"-1\"\r\n")
+    env.update({"WINEPREFIX": str(path), "WINEARCH": Config.arch, "WINEDEBUG": "-all"})
+    with open(log_path, "ab") as log:
+        subprocess.run([Config.wine(), "regedit", "/S", "Z:" + str(settings).replace("/", "\\")], env=env,
+                       stdin=subprocess.DEVNULL, stdout=log, stderr=log, timeout=120)
+        if _wait_process(subprocess.Popen([WINESERVER, "-w"], env=env, stdin=subprocess.DEVNULL,
+                                          stdout=log, stderr=log), 120) is None:
+            end_prefix_servers(path, env)
+    if '"CursorBlinkRate"="-1"' not in (Path(path) / "user.reg").read_text(errors="replace"):
+        raise HarnessError("the template prefix did not take its settings:\n" +
+                           Path(log_path).read_text(errors="replace"))
+
+
+# The prefix's programs, libraries, fonts and tables (most of its 600 MB to 1.3 GB): Wine maps
+# them and never writes them, so a session's prefix shares them with the template instead of
+# copying them, which took 5 to 13 s a test. Everything else, the registry files among it, is
+# copied, so nothing a session writes reaches the template or another session.
+SHARED_SUFFIXES = frozenset((".dll", ".exe", ".drv", ".sys", ".ocx", ".acm", ".cpl", ".tlb", ".nls",
+                             ".ttf", ".ttc", ".fon", ".ax", ".ds", ".vxd", ".msstyles", ".mui"))
+
+
+def _link_or_copy(src, dst):
+    if Path(src).suffix.lower() in SHARED_SUFFIXES:
+        try:
+            os.link(src, dst)
+            return dst
+        except OSError:
+            pass  # another file system, or links not allowed: a copy does the same
+    return shutil.copy2(src, dst)
+
+
+def copy_prefix(template, prefix):
+    """A session's own prefix, made from the run's template."""
+    shutil.copytree(template, prefix, symlinks=True, copy_function=_link_or_copy)
 
 
 def server_dir_of(prefix):
@@ -339,6 +382,7 @@ class Session:
         self.procs = []
         self.last_shot = None
         self.env = None
+        self.last_input = 0.0
 
     # -- context manager --------------------------------------------------
 
@@ -361,7 +405,7 @@ class Session:
 
     def start(self):
         self._start_xvfb()
-        shutil.copytree(self.template, self.prefix, symlinks=True)
+        copy_prefix(self.template, self.prefix)
         self.env = self._wine_env()
         self.wine_log = open(self.wine_log_path, "ab", buffering=0)
         self._desktop_up()
@@ -373,7 +417,7 @@ class Session:
             self._log("desktop failed to come up (attempt %d); restarting the prefix" % (attempt + 1))
             end_prefix_servers(self.prefix, self.env)
         raise HarnessError("Wine's desktop did not come up in three attempts (the Wine log is "
-                           "kept in %s)" % FAILURE_DIR)
+                           "kept in %s)" % Config.failure_dir)
 
     def restart_prefix(self):
         """Ends every Wine process of the prefix and brings its server and desktop up again,
@@ -399,7 +443,7 @@ class Session:
             while not number.endswith(b"\n"):
                 remaining = deadline - time.monotonic()
                 if remaining <= 0 or self.xvfb.poll() is not None:
-                    raise HarnessError("Xvfb did not start (its log is kept in %s)" % FAILURE_DIR)
+                    raise HarnessError("Xvfb did not start (its log is kept in %s)" % Config.failure_dir)
                 ready, _, _ = select.select([read_fd], [], [], remaining)
                 if ready:
                     chunk = os.read(read_fd, 64)
@@ -476,20 +520,20 @@ class Session:
 
     def _save_failure(self):
         try:
-            FAILURE_DIR.mkdir(parents=True, exist_ok=True)
+            Config.failure_dir.mkdir(parents=True, exist_ok=True)
             if self.display is not None and self.xvfb is not None and self.xvfb.poll() is None:
                 subprocess.run(["import", "-silent", "-window", "root", "-depth", "8",
-                                str(FAILURE_DIR / ("%s.png" % self.name))],
+                                str(Config.failure_dir / ("%s.png" % self.name))],
                                env=self._x_env(), stdin=subprocess.DEVNULL,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
             if self.last_shot is not None:
-                subprocess.run(["convert", "ppm:-", str(FAILURE_DIR / ("%s-last-check.png" % self.name))],
+                subprocess.run(["convert", "ppm:-", str(Config.failure_dir / ("%s-last-check.png" % self.name))],
                                input=self.last_shot.raw, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL, timeout=30)
             if self.wine_log_path.exists():
-                shutil.copyfile(self.wine_log_path, FAILURE_DIR / ("%s-wine.log" % self.name))
+                shutil.copyfile(self.wine_log_path, Config.failure_dir / ("%s-wine.log" % self.name))
             if (self.tmp / "xvfb.log").exists():
-                shutil.copyfile(self.tmp / "xvfb.log", FAILURE_DIR / ("%s-xvfb.log" % self.name))
+                shutil.copyfile(self.tmp / "xvfb.log", Config.failure_dir / ("%s-xvfb.log" % self.name))
         except Exception as err:  # the test's own failure matters more
             print("  (could not save the failure screenshot: %s)" % err)
 
@@ -530,9 +574,14 @@ class Session:
         except subprocess.TimeoutExpired:
             return False
 
+    # xdotool's commands that send the program a press or a key.
+    INPUT_COMMANDS = frozenset(("click", "mousedown", "mouseup", "key", "keydown", "keyup", "type"))
+
     def xdotool(self, *args):
         result = subprocess.run(["xdotool"] + [str(a) for a in args], env=self._x_env(),
                                 stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
+        if self.INPUT_COMMANDS.intersection(map(str, args)):
+            self.last_input = time.monotonic()
         if result.returncode != 0:
             raise HarnessError("xdotool %s failed: %s" % (" ".join(map(str, args)),
                                                           result.stderr.decode(errors="replace").strip()))
@@ -586,11 +635,20 @@ class Session:
             if time.monotonic() >= deadline:
                 raise AssertionError("timed out after %.1f s waiting for %s" % (timeout, what))
 
+    def since_input(self, at_least):
+        """Waits until `at_least` seconds have passed since the last press or key was sent
+        (at once when they have): the time a user leaves between two clicks that are not to
+        be one double click. The system tells a double click by the presses' own times, so
+        the time counts from the sending."""
+        time.sleep(max(0.0, self.last_input + at_least - time.monotonic()))
+
     def settle(self, at_least, timeout=30, what="the program to go idle"):
         """Lets `at_least` seconds pass and then waits for the program to go idle:
         the wait after a press before the next one (the program's click lock-out
         must have ended, and under load its timer fires late), and the wait before
-        checking that something did not happen."""
+        checking that something did not happen. The seconds count from now, not from
+        the press: the lock-out starts when the program handles the press, which under
+        load can be well after it was sent."""
         time.sleep(at_least)
         self.wait_program_idle(timeout, what=what)
 

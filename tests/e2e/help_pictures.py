@@ -21,7 +21,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 from pathlib import Path
 
 import harness
@@ -115,7 +114,7 @@ class Workflow:
         ui.click(self.session, rect[0] + 24, entries[item].centre_y)
         self.session.wait_popup_closed(rect, ui.TIMEOUT)
         grid.park()
-        time.sleep(ui.CLICK_GAP)
+        self.session.settle(ui.CLICK_GAP)
 
     def _import(self, name, page):
         """Import Palette on the main window's selection, taking page's picture of the menu."""
@@ -143,7 +142,7 @@ class Workflow:
         for j, i in enumerate(main_area):
             palette[i] = self.skin[j]
         app.wait_grid([(BLACK, c) for c in palette], "the skin colours merged")
-        time.sleep(ui.CLICK_GAP)
+        self.session.settle(ui.CLICK_GAP)
 
         # Pages 4 to 7: each team's rows selected and imported.
         for page, name, colours, rows in ((4, "red", self.red, (160, 191)), (6, "magenta", self.magenta, (192, 223))):
@@ -161,7 +160,7 @@ class Workflow:
             for j, i in enumerate(team):
                 palette[i] = colours[j]
             app.wait_grid([(BLACK, c) for c in palette], "the %s team colours merged" % name)
-            time.sleep(ui.CLICK_GAP)
+            self.session.settle(ui.CLICK_GAP)
 
         # Page 8: the finished palette, the menu at "Save Palette" (closed again unchosen).
         before = self.session.visible_windows()

@@ -369,9 +369,18 @@ class Tintmesh(Grid):
         self.session.wait_screen_stable()
 
     def open_only_item(self, rect):
-        """In an open file dialog showing a folder of one item: a double click on that item,
-        the first of the list, which shows it if it is a folder and chooses it if it is a file."""
-        self.session.xdotool("mousemove", rect[0] + 40, rect[1] + 40, "click", "--repeat", "2", "--delay", "80", "1")
+        """In an open file dialog showing a folder of one item: opens that item, the first of
+        the list, which shows it if it is a folder and chooses it if it is a file.
+
+        Done by the keyboard, since where the list's first row is drawn depends on the
+        dialog's language and on the fonts the machine has: the name box (Alt+N), the list
+        before it (Shift+Tab), its first item (Home), which a file's name fills the name box
+        with, then Enter in the name box, which opens the chosen file or, with the box empty,
+        the selected folder."""
+        move(self.session, rect[0] + rect[2] // 2, rect[1] + rect[3] // 2)
+        for key in ("alt+n", "shift+Tab", "Home", "alt+n", "Return"):
+            self.session.key(key)
+            self.session.wait_program_idle()
         self.session.wait_screen_stable()
 
     def end_file_dialog(self, title, rect, typed=None):

@@ -10,7 +10,6 @@ the session's prefix with regedit.
 """
 
 import shutil
-import time
 import unittest
 from pathlib import Path
 
@@ -53,7 +52,7 @@ TIMEOUT = 30          # Wine is slow under load; every wait is on a condition
 QUIET_PERIOD = 1.5
 # Two clicks on the link closer together than the system's double-click time
 # (500 ms) are a double click, which is not a click; a user's separate clicks
-# are further apart. A pause, not a wait for a result.
+# are further apart, counted from the last press.
 CLICK_APART = 0.8
 
 
@@ -126,7 +125,7 @@ class AboutBoxTest(unittest.TestCase):
         return box, ink
 
     def click_link(self, session, about):
-        time.sleep(CLICK_APART)
+        session.since_input(CLICK_APART)
         ui.click(session, *self.client(about, LINK_POINT))
 
     def close_message(self, app, box):
@@ -181,7 +180,7 @@ class AboutBoxTest(unittest.TestCase):
             finally:
                 session.xdotool("mouseup", 1)
             self.wait_link(session, about, ORANGE, "the link to turn orange on the release")
-            time.sleep(QUIET_PERIOD)
+            session.settle(QUIET_PERIOD)
             self.assertFalse(self.record.exists(), "a press released off the link started the browser")
 
             # A click starts the browser in its own folder with the address and its final slash.
@@ -216,7 +215,7 @@ class AboutBoxTest(unittest.TestCase):
             # the picture first gives the box the keyboard back from the closed message.)
             ui.click(session, *self.client(about, BANNER_POINT))
             session.key("Escape")
-            time.sleep(QUIET_PERIOD)
+            session.settle(QUIET_PERIOD)
             self.assertEqual(session.window_rect(TITLE), about, "Escape leaves the About box open")
             session.key("Return")
             app.wait_gone(TITLE, about, timeout=TIMEOUT)

@@ -4,8 +4,8 @@ Cyrillic, the palette saved into a folder named in Chinese, both folders kept
 in the registry as they are named and the file dialogs opening in them after a
 restart.
 
-The folders are entered the way a user browses into them, with double clicks
-in the dialog's list (see Tintmesh.open_only_item).
+The folders are entered the way a user browses into them, from the dialog's list
+(see Tintmesh.open_only_item).
 
 A palette named on the command line by a name relative to the folder the
 program starts in is imported from there, and that folder is remembered."""

@@ -4,7 +4,6 @@ its arrows and closed; and the committed help screenshots checked against what
 the program shows today."""
 
 import hashlib
-import time
 import unittest
 
 import help_pictures as hp
@@ -85,7 +84,7 @@ class HelpWindowTest(unittest.TestCase):
         session.move(left + 20, top + 395)
 
     def assert_page_stays(self, session, left, top, signature, what):
-        time.sleep(QUIET_PERIOD)
+        session.settle(QUIET_PERIOD)
         self.assertEqual(page_signature(session.screenshot(), left, top), signature, what)
 
     def test_here_opens_the_help_which_pages_through_eleven_pages_and_hides_on_close(self):
@@ -106,30 +105,30 @@ class HelpWindowTest(unittest.TestCase):
             self.assertEqual(self.wait_page(session, left, top, 0, None), signature)
 
             # Back on the first page changes nothing.
-            time.sleep(PAGE_GAP)
+            session.since_input(PAGE_GAP)
             self.turn(session, left, top, BACK_POINT)
             self.assert_page_stays(session, left, top, signature, "back on the first page")
 
             signatures = [signature]
             for page in range(1, 11):
-                time.sleep(PAGE_GAP)
+                session.since_input(PAGE_GAP)
                 self.turn(session, left, top, FORWARD_POINT)
                 signatures.append(self.wait_page(session, left, top, page, signatures[-1]))
             self.assertEqual(len(set(signatures)), 11, "every page looks different")
 
-            time.sleep(PAGE_GAP)
+            session.since_input(PAGE_GAP)
             self.turn(session, left, top, FORWARD_POINT)
             self.assert_page_stays(session, left, top, signatures[10], "forward on the last page")
 
             for page in range(9, -1, -1):
-                time.sleep(PAGE_GAP)
+                session.since_input(PAGE_GAP)
                 self.turn(session, left, top, BACK_POINT)
                 self.assertEqual(self.wait_page(session, left, top, page, signatures[page + 1]), signatures[page],
                                  "page %d looks as it did on the way forward" % page)
 
             # Go forward a few pages, then close with the close mark: hidden, the editor runs on.
             for page in (1, 2, 3):
-                time.sleep(PAGE_GAP)
+                session.since_input(PAGE_GAP)
                 self.turn(session, left, top, FORWARD_POINT)
                 self.wait_page(session, left, top, page, signatures[page - 1])
             ui.click(session, left + mw.CLOSE_MARK_POINT[0], top + mw.CLOSE_MARK_POINT[1])

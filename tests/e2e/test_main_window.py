@@ -2,7 +2,6 @@
 by real pointer and keyboard input, checked by what the screen shows."""
 
 import contextlib
-import time
 import unittest
 
 import mainwindow as mw
@@ -59,7 +58,7 @@ class MainWindowTest(unittest.TestCase):
             raise AssertionError("%s; squares: %s" % (err, mw.describe_grid(states, set(selected))))
 
     def assert_selection_stays(self, session, left, top, selected, what):
-        time.sleep(QUIET_PERIOD)
+        session.settle(QUIET_PERIOD)
         selected = set(selected)
         states = mw.grid_states(session.screenshot(), left, top)
         expected = ["selected" if i in selected else "unselected" for i in range(256)]
@@ -76,7 +75,7 @@ class MainWindowTest(unittest.TestCase):
         with session.holding("shift") if shift else contextlib.nullcontext():
             session.xdotool("click", 1)
             if still:
-                time.sleep(QUIET_PERIOD)
+                session.settle(QUIET_PERIOD)
             session.wait_screen(lambda shot: mw.square_state(shot, left, top, index) == expect,
                                 TIMEOUT, "square %d to show %s after a click at offset (%d, %d)"
                                 % (index, expect, dx, dy))
@@ -141,7 +140,7 @@ class MainWindowTest(unittest.TestCase):
 
             # The hit rectangle is the inside of the square: its first pixel
             # column and row belong to no square.
-            time.sleep(CLICK_GAP)
+            session.settle(CLICK_GAP)
             self.click_square(session, left, top, 100, "unselected", dx=0, dy=7, still=True)
             self.click_square(session, left, top, 100, "unselected", dx=7, dy=0, still=True)
             self.assert_selection_stays(session, left, top, set(), "clicks on a square's edge")
@@ -149,7 +148,7 @@ class MainWindowTest(unittest.TestCase):
             # The innermost pixels at both ends of the hit rectangle do hit;
             # a Shift-click selects everything from the last clicked square on.
             self.click_square(session, left, top, 35, "selected", dx=1, dy=1)
-            time.sleep(CLICK_GAP)
+            session.settle(CLICK_GAP)
             self.click_square(session, left, top, 170, "selected", dx=14, dy=14, shift=True)
             self.wait_selection(session, left, top, set(range(35, 171)),
                                 "Shift-click on square 170 filling 35 to 170")
@@ -172,7 +171,7 @@ class MainWindowTest(unittest.TestCase):
             self.assert_selection_stays(session, left, top, set(), "after Escape")
 
             self.click_square(session, left, top, 37, "selected")
-            time.sleep(CLICK_GAP)
+            session.settle(CLICK_GAP)
             rect, entries, (x, y) = self.open_context_menu(session, left, top, 250)
             self.assertEqual(rect[:2], (x + 1, y + 1), "the menu opens at pointer + (1, 1)")
             self.assertEqual([e.summary() for e in entries], mw.MENU_SOMETHING_SELECTED,
@@ -182,7 +181,7 @@ class MainWindowTest(unittest.TestCase):
             self.park(session, left, top)
             self.wait_selection(session, left, top, set(range(256)), "Select All selecting every square")
 
-            time.sleep(CLICK_GAP)
+            session.settle(CLICK_GAP)
             rect, entries, _ = self.open_context_menu(session, left, top, 5)
             self.assertEqual([e.summary() for e in entries], mw.MENU_SOMETHING_SELECTED,
                              "menu with every square selected: %s" % entries)
@@ -200,7 +199,7 @@ class MainWindowTest(unittest.TestCase):
             # press.)
             x, y = self.at(left, top, (mw.CAPTION_POINT[0], 40))
             session.drag(x, y, x - 100, y + 60)
-            time.sleep(QUIET_PERIOD)
+            session.settle(QUIET_PERIOD)
             self.assertEqual(session.window_rect(mw.TITLE, mw.SIZE), (left, top) + mw.SIZE,
                              "a drag from y = top + 40 leaves the window in place")
 
@@ -213,7 +212,7 @@ class MainWindowTest(unittest.TestCase):
             self.wait_selection(session, left, top, set(), "the grid drawn at the window's new place")
 
             # The squares and the band go with the window.
-            time.sleep(CLICK_GAP)
+            session.settle(CLICK_GAP)
             self.click_square(session, left, top, 255, "selected")
             self.wait_selection(session, left, top, {255}, "square 255 selected after the move")
             x, y = self.at(left, top, mw.CAPTION_POINT)

@@ -7,7 +7,6 @@ program stored."""
 
 import os
 import stat
-import time
 import unittest
 
 import mainwindow as mw
@@ -165,7 +164,7 @@ class RealSideTest(unittest.TestCase):
             self.assertLessEqual(abs(margins[0][0] - margins[0][1]), 1, "first line centred: %s" % (margins,))
             self.assertIn(margins[1][0] - margins[1][1], (2, 3, 4), "second line with its space: %s" % (margins,))
             rs.assert_button_at(self, shot, box, button)
-            time.sleep(ui.QUIET_PERIOD)
+            session.settle(ui.QUIET_PERIOD)
             self.assertIsNone(session.window_rect(mw.TITLE, mw.SIZE), "the show waits for the warning")
 
             ui.click(session, box[0] + 85 + 37, box[1] + 60 + 12)

@@ -84,7 +84,7 @@ class RightClickTest(unittest.TestCase):
         else:
             grid = [(BLACK, c) for c in self.colours]
         app.wait_grid(grid, "the main window after the import ended by %s" % end)
-        time.sleep(ui.CLICK_GAP)
+        self.app_session.settle(ui.CLICK_GAP)
 
         if end == "save":
             app.command(ui.SAVE_PALETTE)
@@ -95,7 +95,7 @@ class RightClickTest(unittest.TestCase):
             app.wait_gone("About Tintmesh", about)
             app.park()
             app.wait_grid(grid, "the main window after the About box")
-            time.sleep(ui.CLICK_GAP)
+            self.app_session.settle(ui.CLICK_GAP)
         return grid
 
     def double_click_file(self, app, path):
@@ -141,9 +141,9 @@ class RightClickTest(unittest.TestCase):
             app.park()
             grid = [(BLACK, fill) for _, fill in grid]
             app.wait_grid(grid, "Clear All Selections unselecting every square")
-            time.sleep(ui.CLICK_GAP)
+            self.app_session.settle(ui.CLICK_GAP)
             return grid, None
-        time.sleep(ui.QUIET_PERIOD)
+        self.app_session.settle(ui.QUIET_PERIOD)
         self.assertIn(menu.rect, self.app_session.visible_windows().values(),
                       "the menu stays open after a click on its disabled item")
         return grid, menu

@@ -1,7 +1,6 @@
 """End-to-end tests of undo and redo: real Ctrl+Z and Ctrl+Y typed into the
 main window under Wine, checked by what the squares show on the screen."""
 
-import time
 import unittest
 
 import palette_ui as ui
@@ -20,7 +19,7 @@ class UndoTest(unittest.TestCase):
         which with no window manager is where the keyboard goes."""
         app.park()
         app.session.key(keys)
-        time.sleep(ui.CLICK_GAP)
+        app.session.settle(ui.CLICK_GAP)
 
     def test_undo_and_redo_of_an_import_and_a_sort(self):
         folder = PaletteFolder()
