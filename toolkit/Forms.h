@@ -4,7 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <stdexcept>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -19,10 +19,11 @@ struct TMessage {
 
 // A window the system could not make (on the 9x family when its resources for windows are
 // used up, on the NT family when the desktop's memory is): the show, or the start-up, that
-// needed it fails with this, and the error is reported as any other.
-class EWindowFailure : public std::runtime_error {
+// needed it fails with this, and the error is reported as any other. Not a std::runtime_error,
+// which would bring the library's other string into the Windows program (see Registry.h).
+class EWindowFailure : public std::exception {
  public:
-  EWindowFailure() : std::runtime_error("Could not open window.") {}
+  const char* what() const noexcept override { return "Could not open window."; }
 };
 
 using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
