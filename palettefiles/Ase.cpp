@@ -3,7 +3,8 @@
 // floats: RGB and Gray are taken as they are, CMYK and LAB converted with the usual formulas
 // (LAB's lightness stored from 0 to 1, its a and b as they are; against the D50 white point of
 // Adobe's colour management, into sRGB through the Bradford-adapted matrix). Group blocks are
-// passed over. Another colour model or block is refused.
+// passed over. Another colour model or block is refused, and so is a block larger than 64 KiB
+// or groups of more than 1 MiB in all, so that no file makes the reader walk more.
 #include "palettefiles/Formats.h"
 
 #include <cmath>
@@ -16,6 +17,8 @@ constexpr std::uint16_t kColourBlock = 0x0001;
 constexpr std::uint16_t kGroupStart = 0xC001;
 constexpr std::uint16_t kGroupEnd = 0xC002;
 constexpr std::uint32_t kMostBlockSize = 1u << 16;
+// No more bytes of group blocks are passed over.
+constexpr std::uint64_t kMostSkipped = 1u << 20;
 
 bool Detect(const FileHead& head) { return StartsWithText(head, 0, "ASEF"); }
 
@@ -84,17 +87,20 @@ ReadStatus Read(ByteSource& in, PaletteEntry (&entries)[256]) {
     if (Big16(header + 4) != 1) return ReadStatus::Refused;  // version 1.0 only
     const std::uint32_t blocks = Big32(header + 8);
     std::size_t count = 0;
+    std::uint64_t skipped = 0;
     std::vector<unsigned char> body;
     for (std::uint32_t block = 0; block < blocks && count < 256; ++block) {
         unsigned char head[6];
         if (in.Read(head, sizeof head) != sizeof head) return Refuse(in);
         const std::uint16_t type = Big16(head);
         const std::uint32_t size = Big32(head + 2);
+        if (size > kMostBlockSize) return ReadStatus::Refused;
         if (type == kGroupStart || type == kGroupEnd) {
-            if (!in.Skip(size)) return Refuse(in);
+            skipped += 6 + size;
+            if (skipped > kMostSkipped || !in.Skip(size)) return Refuse(in);
             continue;
         }
-        if (type != kColourBlock || size > kMostBlockSize) return ReadStatus::Refused;
+        if (type != kColourBlock) return ReadStatus::Refused;
         body.resize(size);
         if (in.Read(body.data(), size) != size) return Refuse(in);
         if (!ParseColour(body.data(), size, entries[count])) return ReadStatus::Refused;

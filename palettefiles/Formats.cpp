@@ -20,17 +20,29 @@ const PaletteFormatInfo& FormatInfoOf(PaletteFormat format) {
 DetectedRead DetectAndRead(ByteSource& in, PaletteEntry (&entries)[256]) {
     DetectedRead result;
     const FileHead head = in.Head();
-    // Formats with a signature or first lines of their own first, then the ones known by size.
+    bool claimedBySize = false;
+    for (const PaletteFormatInfo* info : PaletteFormats()) {
+        if (info->DetectLast && info->Detect(head)) claimedBySize = true;
+    }
+    bool first = true;
     for (const bool last : {false, true}) {
         for (const PaletteFormatInfo* info : PaletteFormats()) {
             if (info->DetectLast != last || !info->Detect(head)) continue;
-            result.Format = info;
+            if (!last && claimedBySize && info->TakesWhole && !info->TakesWhole(head)) continue;
+            if (!first && !in.Restart()) {
+                result.Status = ReadStatus::ReadError;
+                return result;
+            }
+            first = false;
             std::fill(std::begin(entries), std::end(entries), PaletteEntry{0, 0, 0, 0});
-            result.Status = info->Read(in, entries);
+            const ReadStatus status = info->Read(in, entries);
+            if (status == ReadStatus::Refused) continue;  // the next format that claims it
+            result.Format = status == ReadStatus::Ok ? info : nullptr;
+            result.Status = status;
             return result;
         }
     }
-    // Nothing claims what could be read; when the read itself failed, that is the answer.
+    // Nothing takes what could be read; when the read itself failed, that is the answer.
     result.Status = in.HeadFailed() ? ReadStatus::ReadError : ReadStatus::Refused;
     return result;
 }

@@ -32,6 +32,10 @@ struct PaletteFormatInfo {
     // The save dialog's entry for a written format, and the extension a typed name gives it.
     const char* SaveText;
     const char* Extension;
+    // For a file that a format known by its size claims as well: whether the whole file (all
+    // in the head) is of this format, beyond what the reader needs. Null: the reader's taking
+    // it is enough.
+    bool (*TakesWhole)(const FileHead& head) = nullptr;
 };
 
 extern const PaletteFormatInfo RiffFormat;
@@ -48,8 +52,10 @@ extern const PaletteFormatInfo AseFormat;
 const std::vector<const PaletteFormatInfo*>& PaletteFormats();
 const PaletteFormatInfo& FormatInfoOf(PaletteFormat format);
 
-// Reads a file whose head is in `in` as the first format that claims it. Unknown: no format
-// claims it; the other outcomes are the reader's.
+// Reads a file whose head is in `in` as the first format that claims it and whose reader takes
+// it: the formats with a signature or first lines of their own in the table's order, then the
+// ones known by size. A file that a format known by size claims goes to a format of its own
+// content only when that format takes it whole. Format is null when no reader took the file.
 struct DetectedRead {
     const PaletteFormatInfo* Format = nullptr;
     ReadStatus Status = ReadStatus::Refused;

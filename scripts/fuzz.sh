@@ -29,7 +29,7 @@ for source in "$root"/palettefiles/*.cpp; do
   esac
 done
 "$cxx" -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-    -I"$root" "$root/tests/fuzz/palette_fuzz.cpp" "${sources[@]}" -o "$out/palette_fuzz"
+    -I"$root" "$root/tests/fuzz/palette_fuzz.cpp" "${sources[@]}" -lz -o "$out/palette_fuzz"
 
 rm -rf "$out/seeds"
 mkdir -p "$out/seeds"

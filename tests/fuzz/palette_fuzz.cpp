@@ -8,8 +8,9 @@
 // png, ase) every input goes straight to that format's reader, past its detector, so that the
 // fuzzer reaches deep into one reader without first having to find its signature.
 //
-// Every input also goes through the skin's pixel decoder and the writing of a palette into a
-// skin (FUZZ_FORMAT=skin: through them alone). Their promises: a decoded skin is at most 4096
+// Through the format check, every input also goes through the skin's pixel decoder and the
+// writing of a palette into a skin (FUZZ_FORMAT=skin: through them alone); a format's reader
+// fuzzed alone has the fuzzer's time to itself. Their promises: a decoded skin is at most 4096
 // pixels a side and holds an index for each pixel; a file that decodes can be written into;
 // what is written decodes to the same pixels and its colour table reads as the palette.
 #include <cstdint>
@@ -107,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<char> bytes(data, data + size);
     bytes.push_back(0);  // a buffer even for an empty input; not part of the stream
 
-    FuzzSkin(bytes, size);
+    if (!only) FuzzSkin(bytes, size);
     if (skinOnly) return 0;
 
     if (only) {

@@ -286,6 +286,21 @@ TEST_F(PaletteRead, JascLinesLongerThanAnyBuffer) {
     ExpectBlackFrom(read.entries, 4);
 }
 
+// Like the other text formats, a JASC palette's text ends after its first mebibyte, so that no
+// file makes the reader walk more: a line running past it ends there, and later lines are empty.
+TEST_F(PaletteRead, JascTextEndsAfterOneMebibyte) {
+    const std::string blanks((1 << 20) + 10, ' ');
+    const ReadOutcome read = Read(folder.Write("long.pal", Jasc("3", {"1 2 3", "4 5 6" + blanks + "x", "7 8 9"}, "\r\n")));
+    ASSERT_EQ(read.result, FileResult::Ok);
+    EXPECT_EQ(read.entries[0], Rgb(1, 2, 3));
+    EXPECT_EQ(read.entries[1], Rgb(4, 5, 6));
+    ExpectBlackFrom(read.entries, 2);
+    const ReadOutcome late = Read(folder.Write("late.pal", Jasc("2", {"1 2 3", blanks + "4 5 6"}, "\n")));
+    ASSERT_EQ(late.result, FileResult::Ok);
+    EXPECT_EQ(late.entries[0], Rgb(1, 2, 3));
+    ExpectBlackFrom(late.entries, 1);
+}
+
 // The readers never look past the data they can use, whatever follows it.
 TEST_F(PaletteRead, ReadingStopsAfterTheLastUsableData) {
     const std::string junk(8 << 20, '1');
@@ -296,6 +311,7 @@ TEST_F(PaletteRead, ReadingStopsAfterTheLastUsableData) {
     } cases[] = {
         {"RIFF", RiffFile(1028, 256, int(junk.size())), 1048},
         {"JASC", "JASC-PAL\n0100\n2\n1 2 3\n4 5 6\n" + junk, 1 << 20},
+        {"JASC, a line that never ends", "JASC-PAL\n0100\n2\n1 2 3\n4 5 6 " + junk, 1 << 20},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
