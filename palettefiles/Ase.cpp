@@ -79,12 +79,12 @@ bool ParseColour(const unsigned char* body, std::uint32_t size, PaletteEntry& co
     return true;
 }
 
-ReadStatus Refuse(const ByteSource& in) { return in.Failed() ? ReadStatus::ReadError : ReadStatus::Refused; }
+FileResult Refuse(const ByteSource& in) { return in.Failed() ? FileResult::ReadFailed : FileResult::Unsupported; }
 
-ReadStatus Read(ByteSource& in, PaletteEntry (&entries)[256]) {
+FileResult Read(ByteSource& in, PaletteEntry (&entries)[256]) {
     unsigned char header[12];
     if (in.Read(header, sizeof header) != sizeof header) return Refuse(in);
-    if (Big16(header + 4) != 1) return ReadStatus::Refused;  // version 1.0 only
+    if (Big16(header + 4) != 1) return FileResult::Unsupported;  // version 1.0 only
     const std::uint32_t blocks = Big32(header + 8);
     std::size_t count = 0;
     std::uint64_t skipped = 0;
@@ -94,22 +94,28 @@ ReadStatus Read(ByteSource& in, PaletteEntry (&entries)[256]) {
         if (in.Read(head, sizeof head) != sizeof head) return Refuse(in);
         const std::uint16_t type = Big16(head);
         const std::uint32_t size = Big32(head + 2);
-        if (size > kMostBlockSize) return ReadStatus::Refused;
+        if (size > kMostBlockSize) return FileResult::Unsupported;
         if (type == kGroupStart || type == kGroupEnd) {
             skipped += 6 + size;
             if (skipped > kMostSkipped || !in.Skip(size)) return Refuse(in);
             continue;
         }
-        if (type != kColourBlock) return ReadStatus::Refused;
+        if (type != kColourBlock) return FileResult::Unsupported;
         body.resize(size);
         if (in.Read(body.data(), size) != size) return Refuse(in);
-        if (!ParseColour(body.data(), size, entries[count])) return ReadStatus::Refused;
+        if (!ParseColour(body.data(), size, entries[count])) return FileResult::Unsupported;
         ++count;
     }
-    return ReadStatus::Ok;
+    return FileResult::Ok;
 }
 
 }  // namespace
 
-const PaletteFormatInfo AseFormat{PaletteFormat::Ase, "Adobe swatch exchange (*.ase)", "*.ase", Detect, false, Read,
-                                  nullptr, "", "ase"};
+const PaletteFormatInfo AseFormat{
+    .Name = "Adobe swatch exchange",
+    .FilterText = "Adobe swatch exchange (*.ase)",
+    .FilterMask = "*.ase",
+    .Detect = Detect,
+    .Read = Read,
+    .Extension = "ase",
+};

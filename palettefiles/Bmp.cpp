@@ -30,7 +30,7 @@ bool WindowsHeaderSize(std::uint32_t size) {
     return size == 40 || size == 52 || size == 56 || size == 64 || size == 108 || size == 124;
 }
 
-ReadStatus Refuse(const ByteSource& in) { return in.Failed() ? ReadStatus::ReadError : ReadStatus::Refused; }
+FileResult Refuse(const ByteSource& in) { return in.Failed() ? FileResult::ReadFailed : FileResult::Unsupported; }
 
 // One channel of a pixel by its bit mask, scaled to eight bits. False for a mask whose bits
 // are not one run.
@@ -58,7 +58,7 @@ private:
     int bits_ = 0;
 };
 
-ReadStatus ReadTable(ByteSource& in, bool core, std::uint32_t count, PaletteEntry (&entries)[256]) {
+FileResult ReadTable(ByteSource& in, bool core, std::uint32_t count, PaletteEntry (&entries)[256]) {
     // The table follows the info header: blue, green, red (and a fourth byte but in OS/2 1.x's).
     const std::size_t entrySize = core ? 3 : 4;
     unsigned char table[256 * 4];
@@ -67,10 +67,10 @@ ReadStatus ReadTable(ByteSource& in, bool core, std::uint32_t count, PaletteEntr
         const unsigned char* e = table + i * entrySize;
         entries[i] = PaletteEntry{e[2], e[1], e[0], 0};
     }
-    return ReadStatus::Ok;
+    return FileResult::Ok;
 }
 
-ReadStatus ReadPixels(ByteSource& in, const unsigned char* file, bool core, PaletteEntry (&entries)[256]) {
+FileResult ReadPixels(ByteSource& in, const unsigned char* file, bool core, PaletteEntry (&entries)[256]) {
     const unsigned char* info = file + kFileHeaderSize;
     const std::uint32_t infoSize = Little32(info);
     const unsigned bits = core ? Little16(info + 10) : Little16(info + 14);
@@ -80,7 +80,7 @@ ReadStatus ReadPixels(ByteSource& in, const unsigned char* file, bool core, Pale
     const bool topDown = height < 0;
     const std::uint64_t rows = std::uint64_t(topDown ? -height : height);
     if (width < 1 || rows < 1 || width > kMostPictureWidth || std::uint64_t(width) * rows > kMostPicturePixels) {
-        return ReadStatus::Refused;
+        return FileResult::Unsupported;
     }
     Channel red, green, blue;
     if (compression == kRgb) {
@@ -97,10 +97,10 @@ ReadStatus ReadPixels(ByteSource& in, const unsigned char* file, bool core, Pale
             return Refuse(in);
         }
         if (!red.Set(Little32(masks)) || !green.Set(Little32(masks + 4)) || !blue.Set(Little32(masks + 8))) {
-            return ReadStatus::Refused;
+            return FileResult::Unsupported;
         }
     } else {
-        return ReadStatus::Refused;
+        return FileResult::Unsupported;
     }
     // The pixels start where the file header says, after any colour table.
     const std::uint32_t offset = Little32(file + 10);
@@ -118,24 +118,24 @@ ReadStatus ReadPixels(ByteSource& in, const unsigned char* file, bool core, Pale
             const std::uint32_t pixel = bits == 24 ? (std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0])
                                                    : Little32(p);
             const std::uint32_t rgb = red.Of(pixel) << 16 | green.Of(pixel) << 8 | blue.Of(pixel);
-            if (!colours.Add(rgb, y * std::uint64_t(width) + x)) return ReadStatus::Refused;
+            if (!colours.Add(rgb, y * std::uint64_t(width) + x)) return FileResult::Unsupported;
         }
     }
     colours.Give(entries);
-    return ReadStatus::Ok;
+    return FileResult::Ok;
 }
 
-ReadStatus Read(ByteSource& in, PaletteEntry (&entries)[256]) {
+FileResult Read(ByteSource& in, PaletteEntry (&entries)[256]) {
     unsigned char file[kFileHeaderSize + 124];
     if (in.Read(file, kFileHeaderSize + 4) != kFileHeaderSize + 4) return Refuse(in);
     const std::uint32_t infoSize = Little32(file + kFileHeaderSize);
     const bool core = infoSize == kCoreHeaderSize;
-    if (!core && !WindowsHeaderSize(infoSize)) return ReadStatus::Refused;
+    if (!core && !WindowsHeaderSize(infoSize)) return FileResult::Unsupported;
     if (in.Read(file + kFileHeaderSize + 4, infoSize - 4) != infoSize - 4) return Refuse(in);
     const unsigned char* info = file + kFileHeaderSize;
     const unsigned bits = core ? Little16(info + 10) : Little16(info + 14);
     if (bits == 24 || bits == 32) return ReadPixels(in, file, core, entries);
-    if (bits != 1 && bits != 4 && bits != 8) return ReadStatus::Refused;
+    if (bits != 1 && bits != 4 && bits != 8) return FileResult::Unsupported;
     std::uint32_t count = 1u << bits;
     if (!core && Little32(info + 32) != 0) count = std::min<std::uint32_t>(Little32(info + 32), 256);
     return ReadTable(in, core, count, entries);
@@ -147,5 +147,14 @@ bool Write(std::FILE* out, const PaletteColor (&colors)[256], std::FILE* existin
 
 }  // namespace
 
-const PaletteFormatInfo BmpFormat{PaletteFormat::Bmp, "Bitmap (*.bmp)", "*.bmp", Detect, false, Read, Write,
-                                  "Skin bitmap (*.bmp)", "bmp", TakesWhole};
+const PaletteFormatInfo BmpFormat{
+    .Name = "bitmap",
+    .FilterText = "Bitmap (*.bmp)",
+    .FilterMask = "*.bmp",
+    .Detect = Detect,
+    .Read = Read,
+    .TakesWhole = TakesWhole,
+    .Write = Write,
+    .SaveText = "Skin bitmap (*.bmp)",
+    .Extension = "bmp",
+};

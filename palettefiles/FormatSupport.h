@@ -55,8 +55,6 @@ private:
     bool failed_ = false;
 };
 
-enum class ReadStatus { Ok, Refused, ReadError };
-
 // Text as lines: a line ends at CR LF, at a lone CR or at a lone LF, and the file's end ends
 // the last line. A UTF-8 byte-order mark at the start is no part of the text. Each line keeps
 // at most kMaxLine bytes (a longer one is cut there and marked), and the text ends after

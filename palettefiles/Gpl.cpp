@@ -43,10 +43,10 @@ bool ParseChannel(const std::string& line, std::size_t& at, std::uint8_t& value)
     return at == line.size() || line[at] == ' ' || line[at] == '\t';
 }
 
-ReadStatus Read(ByteSource& in, PaletteEntry (&entries)[256]) {
+FileResult Read(ByteSource& in, PaletteEntry (&entries)[256]) {
     TextLines lines(in);
     std::string line;
-    if (!lines.Next(line) || Trim(line) != kHeader) return lines.Failed() ? ReadStatus::ReadError : ReadStatus::Refused;
+    if (!lines.Next(line) || Trim(line) != kHeader) return lines.Failed() ? FileResult::ReadFailed : FileResult::Unsupported;
     std::size_t count = 0;
     bool alpha = false;
     std::string word;
@@ -56,7 +56,7 @@ ReadStatus Read(ByteSource& in, PaletteEntry (&entries)[256]) {
         if (text.empty() || text[0] == '#') continue;
         if (ParseProperty(text, word, value)) {
             if (word == "Channels") {
-                if (value != "RGB" && value != "RGBA") return ReadStatus::Refused;
+                if (value != "RGB" && value != "RGBA") return FileResult::Unsupported;
                 alpha = value == "RGBA";
             }
             continue;
@@ -66,12 +66,12 @@ ReadStatus Read(ByteSource& in, PaletteEntry (&entries)[256]) {
         std::uint8_t opacity = 0;
         if (!ParseChannel(text, at, e.Red) || !ParseChannel(text, at, e.Green) || !ParseChannel(text, at, e.Blue) ||
             (alpha && !ParseChannel(text, at, opacity))) {
-            return ReadStatus::Refused;
+            return FileResult::Unsupported;
         }
         e.Flags = 0;
         ++count;
     }
-    return lines.Failed() ? ReadStatus::ReadError : ReadStatus::Ok;
+    return lines.Failed() ? FileResult::ReadFailed : FileResult::Ok;
 }
 
 // The palette's name is the file's, without its folder and extension.
@@ -104,5 +104,14 @@ bool Write(std::FILE* out, const PaletteColor (&colors)[256], std::FILE*, const 
 
 }  // namespace
 
-const PaletteFormatInfo GplFormat{PaletteFormat::Gpl, "GIMP palette (*.gpl)", "*.gpl", Detect, false, Read, Write,
-                                  "GIMP palette (*.gpl)", "gpl", IsWholeText};
+const PaletteFormatInfo GplFormat{
+    .Name = "GIMP palette",
+    .FilterText = "GIMP palette (*.gpl)",
+    .FilterMask = "*.gpl",
+    .Detect = Detect,
+    .Read = Read,
+    .TakesWhole = IsWholeText,
+    .Write = Write,
+    .SaveText = "GIMP palette (*.gpl)",
+    .Extension = "gpl",
+};

@@ -21,7 +21,7 @@ bool Detect(const FileHead& head) {
     return FirstTextLine(head, IsComment, line) && ParseColour(Trim(line), rgb);
 }
 
-ReadStatus Read(ByteSource& in, PaletteEntry (&entries)[256]) {
+FileResult Read(ByteSource& in, PaletteEntry (&entries)[256]) {
     TextLines lines(in);
     std::string line;
     std::size_t count = 0;
@@ -29,13 +29,20 @@ ReadStatus Read(ByteSource& in, PaletteEntry (&entries)[256]) {
         const std::string text = Trim(line);
         if (text.empty() || IsComment(text)) continue;
         std::uint32_t rgb = 0;
-        if (lines.Cut() || !ParseColour(text, rgb)) return ReadStatus::Refused;
+        if (lines.Cut() || !ParseColour(text, rgb)) return FileResult::Unsupported;
         entries[count++] = PaletteEntry{std::uint8_t(rgb >> 16), std::uint8_t(rgb >> 8), std::uint8_t(rgb), 0};
     }
-    return lines.Failed() ? ReadStatus::ReadError : ReadStatus::Ok;
+    return lines.Failed() ? FileResult::ReadFailed : FileResult::Ok;
 }
 
 }  // namespace
 
-const PaletteFormatInfo HexListFormat{PaletteFormat::HexList, "Hex palette (*.hex)", "*.hex", Detect, false, Read, nullptr,
-                                      "", "hex", IsWholeText};
+const PaletteFormatInfo HexListFormat{
+    .Name = "hex palette",
+    .FilterText = "Hex palette (*.hex)",
+    .FilterMask = "*.hex",
+    .Detect = Detect,
+    .Read = Read,
+    .TakesWhole = IsWholeText,
+    .Extension = "hex",
+};

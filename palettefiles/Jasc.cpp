@@ -163,9 +163,9 @@ bool TakesWhole(const FileHead& head) {
     return !count.empty() && count.find_first_not_of("0123456789") == std::string::npos;
 }
 
-ReadStatus Read(ByteSource& in, PaletteEntry (&entries)[256]) {
+FileResult Read(ByteSource& in, PaletteEntry (&entries)[256]) {
     JascReader jasc(entries);
-    return jasc.ReadAll(in) ? ReadStatus::Ok : ReadStatus::ReadError;
+    return jasc.ReadAll(in) ? FileResult::Ok : FileResult::ReadFailed;
 }
 
 // As Paint Shop Pro writes it: lines ended by CR LF, the count 256, "R G B" a line.
@@ -180,5 +180,13 @@ bool Write(std::FILE* out, const PaletteColor (&colors)[256], std::FILE*, const 
 
 }  // namespace
 
-const PaletteFormatInfo JascFormat{PaletteFormat::Jasc, "", "", Detect, false, Read, Write, "JASC palette (*.pal)", "pal",
-                                   TakesWhole};
+const PaletteFormatInfo JascFormat{
+    .Name = "JASC palette",
+    .Detect = Detect,
+    .Read = Read,
+    .TakesWhole = TakesWhole,
+    .Write = Write,
+    .SaveText = "JASC palette (*.pal)",
+    .Extension = "pal",
+    .FuzzName = "jasc",
+};

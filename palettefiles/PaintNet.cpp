@@ -13,7 +13,7 @@ bool Detect(const FileHead& head) {
     return FirstTextLine(head, nullptr, line) && Trim(line)[0] == ';';
 }
 
-ReadStatus Read(ByteSource& in, PaletteEntry (&entries)[256]) {
+FileResult Read(ByteSource& in, PaletteEntry (&entries)[256]) {
     TextLines lines(in);
     std::string line;
     std::size_t count = 0;
@@ -23,11 +23,18 @@ ReadStatus Read(ByteSource& in, PaletteEntry (&entries)[256]) {
         if (!ParseHexDigits(text, 0, 8, argb) && !ParseHexDigits(text, 0, 6, argb)) continue;
         entries[count++] = PaletteEntry{std::uint8_t(argb >> 16), std::uint8_t(argb >> 8), std::uint8_t(argb), 0};
     }
-    if (lines.Failed()) return ReadStatus::ReadError;
-    return count > 0 ? ReadStatus::Ok : ReadStatus::Refused;
+    if (lines.Failed()) return FileResult::ReadFailed;
+    return count > 0 ? FileResult::Ok : FileResult::Unsupported;
 }
 
 }  // namespace
 
-const PaletteFormatInfo PaintNetFormat{PaletteFormat::PaintNet, "Paint.NET palette (*.txt)", "*.txt", Detect, false, Read,
-                                       nullptr, "", "txt", IsWholeText};
+const PaletteFormatInfo PaintNetFormat{
+    .Name = "Paint.NET palette",
+    .FilterText = "Paint.NET palette (*.txt)",
+    .FilterMask = "*.txt",
+    .Detect = Detect,
+    .Read = Read,
+    .TakesWhole = IsWholeText,
+    .Extension = "txt",
+};

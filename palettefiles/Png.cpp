@@ -26,7 +26,7 @@ bool Detect(const FileHead& head) {
     return head.Size >= sizeof kSignature && std::memcmp(head.Bytes, kSignature, sizeof kSignature) == 0;
 }
 
-ReadStatus Refuse(const ByteSource& in) { return in.Failed() ? ReadStatus::ReadError : ReadStatus::Refused; }
+FileResult Refuse(const ByteSource& in) { return in.Failed() ? FileResult::ReadFailed : FileResult::Unsupported; }
 
 bool IsType(const unsigned char* head, const char* type) { return std::memcmp(head + 4, type, 4) == 0; }
 
@@ -113,7 +113,7 @@ bool Unfilter(unsigned filter, unsigned char* row, const unsigned char* above, s
     return true;
 }
 
-ReadStatus ReadPixels(ByteSource& in, const Header& h, std::uint32_t firstLength, PaletteEntry (&entries)[256]) {
+FileResult ReadPixels(ByteSource& in, const Header& h, std::uint32_t firstLength, PaletteEntry (&entries)[256]) {
     const std::size_t channels = h.ColourType == kRgba ? 4 : 3;
     const std::size_t bpp = channels * h.Depth / 8;
     const std::uint64_t rawSize = (std::uint64_t(h.Width) * bpp + 1) * h.Height;
@@ -134,27 +134,27 @@ ReadStatus ReadPixels(ByteSource& in, const Header& h, std::uint32_t firstLength
         std::fill(above.begin(), above.end(), 0);
         for (std::uint32_t y = y0; y < h.Height; y += dy) {
             if (!data.Inflate(row.data(), size + 1)) return Refuse(in);
-            if (!Unfilter(row[0], row.data() + 1, above.data() + 1, size, bpp)) return ReadStatus::Refused;
+            if (!Unfilter(row[0], row.data() + 1, above.data() + 1, size, bpp)) return FileResult::Unsupported;
             const unsigned char* p = row.data() + 1;
             const std::size_t step = h.Depth / 8;  // 16-bit channels by their high bytes
             for (std::uint32_t i = 0, x = x0; i < width; ++i, x += dx, p += bpp) {
                 const std::uint32_t rgb = std::uint32_t(p[0]) << 16 | std::uint32_t(p[step]) << 8 | p[2 * step];
-                if (!colours.Add(rgb, std::uint64_t(y) * h.Width + x)) return ReadStatus::Refused;
+                if (!colours.Add(rgb, std::uint64_t(y) * h.Width + x)) return FileResult::Unsupported;
             }
             row.swap(above);
         }
     }
     colours.Give(entries);
-    return ReadStatus::Ok;
+    return FileResult::Ok;
 }
 
-ReadStatus Read(ByteSource& in, PaletteEntry (&entries)[256]) {
+FileResult Read(ByteSource& in, PaletteEntry (&entries)[256]) {
     unsigned char bytes[768];
     if (in.Read(bytes, sizeof kSignature) != sizeof kSignature) return Refuse(in);
     unsigned char head[8];
     // The header chunk leads: the picture's size and kind.
     if (in.Read(head, sizeof head) != sizeof head) return Refuse(in);
-    if (!IsType(head, "IHDR") || Big32(head) != 13) return ReadStatus::Refused;
+    if (!IsType(head, "IHDR") || Big32(head) != 13) return FileResult::Unsupported;
     if (in.Read(bytes, 13 + 4) != 13 + 4) return Refuse(in);
     Header h;
     h.Width = Big32(bytes);
@@ -168,29 +168,36 @@ ReadStatus Read(ByteSource& in, PaletteEntry (&entries)[256]) {
     if (truecolour && ((h.Depth != 8 && h.Depth != 16) || h.Compression != 0 || h.Filter != 0 || h.Interlace > 1 ||
                        h.Width < 1 || h.Height < 1 || h.Width > kMostPictureWidth ||
                        std::uint64_t(h.Width) * h.Height > kMostPicturePixels)) {
-        return ReadStatus::Refused;
+        return FileResult::Unsupported;
     }
     std::uint64_t skipped = 0;
     for (int chunk = 1; chunk < kMostChunks; ++chunk) {
         if (in.Read(head, sizeof head) != sizeof head) return Refuse(in);
         const std::uint32_t length = Big32(head);
-        if (length > 0x7FFFFFFFu || IsType(head, "IHDR")) return ReadStatus::Refused;
-        if (IsType(head, "IDAT")) return truecolour ? ReadPixels(in, h, length, entries) : ReadStatus::Refused;
-        if (IsType(head, "IEND")) return ReadStatus::Refused;
+        if (length > 0x7FFFFFFFu || IsType(head, "IHDR")) return FileResult::Unsupported;
+        if (IsType(head, "IDAT")) return truecolour ? ReadPixels(in, h, length, entries) : FileResult::Unsupported;
+        if (IsType(head, "IEND")) return FileResult::Unsupported;
         if (!truecolour && IsType(head, "PLTE")) {
-            if (length == 0 || length % 3 != 0 || length > 768) return ReadStatus::Refused;
+            if (length == 0 || length % 3 != 0 || length > 768) return FileResult::Unsupported;
             if (in.Read(bytes, length) != length) return Refuse(in);
             for (std::uint32_t i = 0; i < length / 3; ++i) {
                 entries[i] = PaletteEntry{bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2], 0};
             }
-            return ReadStatus::Ok;
+            return FileResult::Ok;
         }
         skipped += length + 4u;  // the data and the CRC
         if (skipped > kMostSkipped || !in.Skip(std::uint64_t(length) + 4)) return Refuse(in);
     }
-    return ReadStatus::Refused;
+    return FileResult::Unsupported;
 }
 
 }  // namespace
 
-const PaletteFormatInfo PngFormat{PaletteFormat::Png, "PNG image (*.png)", "*.png", Detect, false, Read, nullptr, "", "png"};
+const PaletteFormatInfo PngFormat{
+    .Name = "PNG image",
+    .FilterText = "PNG image (*.png)",
+    .FilterMask = "*.png",
+    .Detect = Detect,
+    .Read = Read,
+    .Extension = "png",
+};

@@ -24,7 +24,7 @@ mkdir -p "$corpus"
 sources=()
 for source in "$root"/palettefiles/*.cpp; do
   case "$(basename "$source")" in
-    OpenPal.cpp|FileCommands.cpp|SystemFiles.cpp) ;;  # the program's, not the formats'
+    OpenPal.cpp|FileCommands.cpp) ;;  # the program's, not the formats'
     *) sources+=("$source") ;;
   esac
 done

@@ -43,7 +43,7 @@ protected:
             const fs::path file = folder.Write("palette", c.bytes);
             EXPECT_EQ(CheckPaletteFormat(file.string()), c.check);
             const ReadOutcome read = Read(file);
-            if (c.check.Outcome != CheckOutcome::Known) {
+            if (c.check.Outcome != FileResult::Ok) {
                 EXPECT_EQ(read.result, FileResult::ReadFailed);
                 for (const auto& e : read.entries) ASSERT_EQ(e, kStale);
                 continue;
@@ -118,7 +118,7 @@ std::string ColorTable(int entries, const std::string& tail = "") {
 }
 
 TEST_F(Formats, PhotoshopColorTable) {
-    const FormatCheck act = Known(PaletteFormat::Act);
+    const FormatCheck act = Known(ActFormat);
     Run({
         {"arne-v20-16.act: 16 colours, count 16 big-endian", Wild("arne-v20-16.act"), act,
          {{1, Rgb(157, 157, 157)}}, 16},
@@ -137,7 +137,7 @@ TEST_F(Formats, PhotoshopColorTable) {
 // A table whose first bytes happen to be another format's signature or first line is still a
 // table, unless that format takes the whole file.
 TEST_F(Formats, ColorTableBeginningLikeAnotherFormat) {
-    const FormatCheck act = Known(PaletteFormat::Act);
+    const FormatCheck act = Known(ActFormat);
     auto table = [](const std::string& start, const std::string& tail = "") {
         return start + ColorTable(256, tail).substr(start.size());
     };
@@ -162,10 +162,10 @@ TEST_F(Formats, ColorTableBeginningLikeAnotherFormat) {
         {"\"RIFF\" first, 772 bytes", table("RIFF", "\x00\x10\x00\x00"s), act, {{0, Rgb(82, 73, 70)}}, 16},
         {"\"JASC\" first", table("JASC"), act, {{0, Rgb(74, 65, 83)}, {1, Rgb(67, 254, 1 ^ 0x5A)}}},
         {"\"JASC-PAL\" and its lines, then colours", table("JASC-PAL\r\n0100\r\n"), act, {{0, Rgb(74, 65, 83)}}},
-        {"a RIFF palette of 768 bytes", riff768, Known(PaletteFormat::Riff), {{0, Rgb(0, 7, 9)}, {185, Rgb(185, 7, 9)}}, 186},
-        {"a JASC palette of 768 bytes", jasc768, Known(PaletteFormat::Jasc), {{0, Rgb(10, 2, 3)}, {69, Rgb(19, 2, 3)}}, 70},
-        {"a Paint.NET palette of 768 bytes", paintNet768, Known(PaletteFormat::PaintNet), {{0, Rgb(0x10, 0x20, 0x30)}}},
-        {"a bitmap of 768 bytes", bitmap768, Known(PaletteFormat::Bmp), {{0, Rgb(0, 255, 0x5A)}}, 16},
+        {"a RIFF palette of 768 bytes", riff768, Known(RiffFormat), {{0, Rgb(0, 7, 9)}, {185, Rgb(185, 7, 9)}}, 186},
+        {"a JASC palette of 768 bytes", jasc768, Known(JascFormat), {{0, Rgb(10, 2, 3)}, {69, Rgb(19, 2, 3)}}, 70},
+        {"a Paint.NET palette of 768 bytes", paintNet768, Known(PaintNetFormat), {{0, Rgb(0x10, 0x20, 0x30)}}},
+        {"a bitmap of 768 bytes", bitmap768, Known(BmpFormat), {{0, Rgb(0, 255, 0x5A)}}, 16},
     });
 }
 
@@ -173,7 +173,7 @@ TEST_F(Formats, ColorTableBeginningLikeAnotherFormat) {
 // GIMP palette
 
 TEST_F(Formats, GimpPalette) {
-    const FormatCheck gpl = Known(PaletteFormat::Gpl);
+    const FormatCheck gpl = Known(GplFormat);
     const std::string bom = "\xEF\xBB\xBF";
     const std::vector<std::string> small = {"GIMP Palette", "Name: Small", "Columns: 4", "#", "# a comment",
                                             "255   0   0\tRed", "  0 128 255", "", "1\t2\t3\tname with  blanks"};
@@ -220,7 +220,7 @@ TEST_F(Formats, GimpPalette) {
 // Paint.NET palette
 
 TEST_F(Formats, PaintNetPalette) {
-    const FormatCheck paintNet = Known(PaletteFormat::PaintNet);
+    const FormatCheck paintNet = Known(PaintNetFormat);
     const std::vector<std::string> small = {";paint.net Palette File", ";Colors: 3", "FF112233", "", "80ffeedd",
                                             "; more", "00010203"};
     const std::vector<std::pair<int, PaletteEntry>> smallColours = {
@@ -253,7 +253,7 @@ TEST_F(Formats, PaintNetPalette) {
 // Hex list
 
 TEST_F(Formats, HexList) {
-    const FormatCheck hex = Known(PaletteFormat::HexList);
+    const FormatCheck hex = Known(HexListFormat);
     const std::vector<std::string> small = {"#112233", "aabbcc", "", "  FfEeDd  "};
     const std::vector<std::pair<int, PaletteEntry>> smallColours = {
         {0, Rgb(0x11, 0x22, 0x33)}, {1, Rgb(0xAA, 0xBB, 0xCC)}, {2, Rgb(0xFF, 0xEE, 0xDD)}};
@@ -282,7 +282,7 @@ TEST_F(Formats, HexList) {
 // Windows bitmap
 
 TEST_F(Formats, BitmapColorTable) {
-    const FormatCheck bmp = Known(PaletteFormat::Bmp);
+    const FormatCheck bmp = Known(BmpFormat);
     // ImageMagick sorts its colour tables; what each must hold is the set it was made with.
     const struct {
         const char* file;
@@ -366,7 +366,7 @@ std::vector<std::vector<std::uint32_t>> ManyColours(int count) {
 }
 
 TEST_F(Formats, BitmapPixels) {
-    const FormatCheck bmp = Known(PaletteFormat::Bmp);
+    const FormatCheck bmp = Known(BmpFormat);
     const std::uint32_t a = 0x102030, b = 0x405060, c = 0x708090, d = 0xA0B0C0;
     const std::vector<std::vector<std::uint32_t>> picture = {{a, b, a}, {c, a, d}};
     const std::vector<std::pair<int, PaletteEntry>> inReadingOrder = {
@@ -413,7 +413,7 @@ std::string Png(const std::vector<std::string>& chunks) {
 }
 
 TEST_F(Formats, PngPalette) {
-    const FormatCheck png = Known(PaletteFormat::Png);
+    const FormatCheck png = Known(PngFormat);
     const std::string ihdr = Chunk("IHDR", std::string(13, '\x03'));
     const std::string idat = Chunk("IDAT", "pixels");
     const std::string iend = Chunk("IEND", "");
@@ -473,7 +473,7 @@ std::string ManyColoursPng(int count) {
 }
 
 TEST_F(Formats, PngPixels) {
-    const FormatCheck png = Known(PaletteFormat::Png);
+    const FormatCheck png = Known(PngFormat);
     // Three rows of 2 RGB pixels, each row under one of the filters: none, sub, up, average,
     // Paeth. Unfiltered, the picture is {A, B}, {B, C}, {D, A}.
     const std::string plain = "\x00\x10\x20\x30\x40\x50\x60"s + "\x00\x40\x50\x60\x70\x80\x90"s +
@@ -560,7 +560,7 @@ std::string Swatch(const std::string& model, const std::vector<float>& values) {
 }
 
 TEST_F(Formats, AdobeSwatchExchange) {
-    const FormatCheck ase = Known(PaletteFormat::Ase);
+    const FormatCheck ase = Known(AseFormat);
     const std::string group = Block(0xC001, "\x00\x02\x00g\x00\x00"s);
     const std::string groupEnd = Block(0xC002, "");
     Run({
@@ -602,7 +602,7 @@ protected:
     void SetUp() override {
         for (int i = 0; i < 256; ++i) colors[i] = PaletteColor(i | (255 - i) << 8 | (i * 3 % 256) << 16);
     }
-    std::string Save(const std::string& name, PaletteFormat format) {
+    std::string Save(const std::string& name, const PaletteFormatInfo& format) {
         const fs::path file = folder.Path() / name;
         EXPECT_EQ(WritePaletteFile(file.string(), colors, format, StandardFileAccess()), FileResult::Ok);
         EXPECT_EQ(CheckPaletteFormat(file.string()), Known(format));
@@ -627,10 +627,10 @@ TEST_F(Writers, EachFormatIsWrittenByteForByteAndReadBack) {
         std::snprintf(line, sizeof line, "%3d %3d %3d\tIndex %d\n", e.Red, e.Green, e.Blue, i);
         gpl += line;
     }
-    EXPECT_EQ(Save("out.pal", PaletteFormat::Jasc), jasc);
-    EXPECT_EQ(Save("out.act", PaletteFormat::Act), act);
-    EXPECT_EQ(Save("skin colours.gpl", PaletteFormat::Gpl), gpl);
-    const std::string riff = Save("riff.pal", PaletteFormat::Riff);
+    EXPECT_EQ(Save("out.pal", JascFormat), jasc);
+    EXPECT_EQ(Save("out.act", ActFormat), act);
+    EXPECT_EQ(Save("skin colours.gpl", GplFormat), gpl);
+    const std::string riff = Save("riff.pal", RiffFormat);
     EXPECT_EQ(riff.size(), 1048u);
     EXPECT_EQ(riff.substr(0, 4), "RIFF");
 }
@@ -651,7 +651,7 @@ TEST_F(Writers, ColorTablesReopenWhateverTheirFirstColoursSpell) {
         SCOPED_TRACE(start.name);
         colors[0] = start.first;
         colors[1] = start.second;
-        Save("start.act", PaletteFormat::Act);
+        Save("start.act", ActFormat);
     }
 }
 
@@ -665,10 +665,10 @@ TEST_F(Writers, AFailedSaveOfAnyFormatKeepsTheOldFile) {
         bool Remove(const std::string& p) override { return StandardFileAccess().Remove(p); }
         ReplaceOutcome Replace(const std::string&, const std::string&) override { return ReplaceOutcome::Failed; }
     } refusing;
-    for (const PaletteFormat format : {PaletteFormat::Riff, PaletteFormat::Jasc, PaletteFormat::Act, PaletteFormat::Gpl}) {
-        SCOPED_TRACE(FormatName(format));
+    for (const PaletteFormatInfo* format : {&RiffFormat, &JascFormat, &ActFormat, &GplFormat}) {
+        SCOPED_TRACE(format->Name);
         const fs::path target = folder.Write("keep.pal", "the user's palette");
-        EXPECT_EQ(WritePaletteFile(target.string(), colors, format, refusing), FileResult::WriteFailed);
+        EXPECT_EQ(WritePaletteFile(target.string(), colors, *format, refusing), FileResult::WriteFailed);
         EXPECT_EQ(ReadBytes(target), "the user's palette");
         EXPECT_EQ(folder.Listing(), std::set<std::string>{"keep.pal 18"});
     }
@@ -686,17 +686,17 @@ TEST(FormatTable, GivesTheDialogsFiltersAndTheSavedFormat) {
     const struct {
         const char* name;
         int type;
-        PaletteFormat format;
+        const PaletteFormatInfo* format;
     } saves[] = {
-        {"C:\\skins\\red.pal", 1, PaletteFormat::Riff},   {"C:\\skins\\red.pal", 2, PaletteFormat::Jasc},
-        {"C:\\skins\\red.pal", 3, PaletteFormat::Act},    {"C:\\skins\\red", 4, PaletteFormat::Gpl},
-        {"C:\\skins\\red.ACT", 1, PaletteFormat::Act},    {"C:\\skins\\red.gpl", 2, PaletteFormat::Gpl},
-        {"C:\\skins.v2\\red", 2, PaletteFormat::Jasc},    {"C:\\skins\\red.txt", 3, PaletteFormat::Act},
-        {"C:\\skins\\red.pal", 9, PaletteFormat::Riff},  {"C:\\skins\\red", 5, PaletteFormat::Bmp},
-        {"C:\\skins\\red.Bmp", 1, PaletteFormat::Bmp},    {"C:\\skins\\red.pal", 5, PaletteFormat::Bmp},
+        {"C:\\skins\\red.pal", 1, &RiffFormat},   {"C:\\skins\\red.pal", 2, &JascFormat},
+        {"C:\\skins\\red.pal", 3, &ActFormat},    {"C:\\skins\\red", 4, &GplFormat},
+        {"C:\\skins\\red.ACT", 1, &ActFormat},    {"C:\\skins\\red.gpl", 2, &GplFormat},
+        {"C:\\skins.v2\\red", 2, &JascFormat},    {"C:\\skins\\red.txt", 3, &ActFormat},
+        {"C:\\skins\\red.pal", 9, &RiffFormat},  {"C:\\skins\\red", 5, &BmpFormat},
+        {"C:\\skins\\red.Bmp", 1, &BmpFormat},    {"C:\\skins\\red.pal", 5, &BmpFormat},
     };
     for (const auto& s : saves) {
-        EXPECT_EQ(SaveFormatFor(s.name, s.type), s.format) << s.name << " as type " << s.type;
+        EXPECT_EQ(&SaveFormatFor(s.name, s.type), s.format) << s.name << " as type " << s.type;
     }
     EXPECT_EQ(ImportFilterIndexFor("C:\\a\\b.pal"), 1);
     EXPECT_EQ(ImportFilterIndexFor("C:\\a\\b.GPL"), 3);

@@ -67,11 +67,11 @@ TEST_F(PaletteRead, FirstBytesDecideTheFormat) {
         std::string bytes;
         FormatCheck format;
     } cases[] = {
-        {"RIFF", Known(PaletteFormat::Riff)},
-        {"RIFF\x10\x04\x00\x00PAL "s, Known(PaletteFormat::Riff)},
-        {"JASC", Known(PaletteFormat::Jasc)},
-        {"JASC-PAL\r\n0100\r\n", Known(PaletteFormat::Jasc)},
-        {bom + "JASC-PAL\r\n", Known(PaletteFormat::Jasc)},
+        {"RIFF", Known(RiffFormat)},
+        {"RIFF\x10\x04\x00\x00PAL "s, Known(RiffFormat)},
+        {"JASC", Known(JascFormat)},
+        {"JASC-PAL\r\n0100\r\n", Known(JascFormat)},
+        {bom + "JASC-PAL\r\n", Known(JascFormat)},
         {"jasc-pal\n0100\n1\n1 2 3\n", kUnsupported},
         {"Jasc", kUnsupported},
         {"riff", kUnsupported},
@@ -421,15 +421,15 @@ TEST(PaletteFilesFromTheWild, GiveTheColoursWrittenInThem) {
         FormatCheck format;
         int riffEntries;
     } cases[] = {
-        {"arne-v20-16.pal", Known(PaletteFormat::Riff), 16},
-        {"sample.pal", Known(PaletteFormat::Riff), 256},
-        {"atari-800xl-palette.pal", Known(PaletteFormat::Jasc), 0},
-        {"jasc256.pal", Known(PaletteFormat::Jasc), 0},
-        {"DB16.pal", Known(PaletteFormat::Jasc), 0},
-        {"paintnet-palette.pal", Known(PaletteFormat::Jasc), 0},
-        {"empty.pal", Known(PaletteFormat::Jasc), 0},
+        {"arne-v20-16.pal", Known(RiffFormat), 16},
+        {"sample.pal", Known(RiffFormat), 256},
+        {"atari-800xl-palette.pal", Known(JascFormat), 0},
+        {"jasc256.pal", Known(JascFormat), 0},
+        {"DB16.pal", Known(JascFormat), 0},
+        {"paintnet-palette.pal", Known(JascFormat), 0},
+        {"empty.pal", Known(JascFormat), 0},
         // 768 bytes of red, green and blue: a Photoshop color table by its content, whatever its name.
-        {"atari-7800-palette.pal", Known(PaletteFormat::Act), 0},
+        {"atari-7800-palette.pal", Known(ActFormat), 0},
         {"DB32-CDR.PAL", kUnsupported, 0},
     };
     for (const auto& c : cases) {
@@ -443,8 +443,8 @@ TEST(PaletteFilesFromTheWild, GiveTheColoursWrittenInThem) {
             continue;
         }
         ASSERT_EQ(read.result, FileResult::Ok);
-        const Entries expected = c.format == Known(PaletteFormat::Riff) ? ColoursStoredInRiffPalette(file, c.riffEntries)
-                                 : c.format == Known(PaletteFormat::Act) ? ColoursStoredInColorTable(file)
+        const Entries expected = c.format == Known(RiffFormat) ? ColoursStoredInRiffPalette(file, c.riffEntries)
+                                 : c.format == Known(ActFormat) ? ColoursStoredInColorTable(file)
                                                                          : ColoursWrittenInTextPalette(file);
         for (int i = 0; i < 256; ++i) ASSERT_EQ(read.entries[i], expected[i]) << "entry " << i;
     }

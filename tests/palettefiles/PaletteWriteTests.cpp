@@ -32,7 +32,7 @@ ReplaceOutcome NoAtomicReplace(const std::string&, const std::string&) { return 
 
 TEST_F(PaletteWrite, WritesThe1048BytesAndReadsThemBack) {
     const fs::path target = folder.Path() / "out.pal";
-    ASSERT_EQ(WritePaletteFile(target.string(), colors), FileResult::Ok);
+    ASSERT_EQ(WriteRiffPalette(target.string(), colors), FileResult::Ok);
 
     const std::string bytes = ReadBytes(target);
     ASSERT_EQ(bytes.size(), 1048u);
@@ -46,7 +46,7 @@ TEST_F(PaletteWrite, WritesThe1048BytesAndReadsThemBack) {
 
     // Saving again replaces the earlier file.
     for (auto& c : colors) c ^= 0x00FF00FFu;
-    ASSERT_EQ(WritePaletteFile(target.string(), colors), FileResult::Ok);
+    ASSERT_EQ(WriteRiffPalette(target.string(), colors), FileResult::Ok);
     ExpectHoldsColors(target);
     EXPECT_EQ(folder.Listing(), std::set<std::string>{"out.pal 1048"});
 }
@@ -79,7 +79,7 @@ TEST_F(PaletteWrite, FailedSaveKeepsTheOldFileAndLeavesNoStrayFile) {
         const auto before = f.Listing();
         const std::string oldBytes = fs::is_regular_file(target) ? ReadBytes(target) : "";
 
-        EXPECT_EQ(WritePaletteFile(target.string(), colors, c.replace), FileResult::WriteFailed);
+        EXPECT_EQ(WriteRiffPalette(target.string(), colors, c.replace), FileResult::WriteFailed);
         EXPECT_EQ(f.Listing(), before);
         if (fs::is_regular_file(target)) {
             EXPECT_EQ(ReadBytes(target), oldBytes);
@@ -102,7 +102,7 @@ ReplaceOutcome RecordAndRename(const std::string& from, const std::string& to) {
 TEST_F(PaletteWrite, TemporaryFileIsCompleteNewAndBesideTheTarget) {
     const fs::path target = folder.Write("out.pal", "old");
     folder.Write("out.pal.tmp", "someone else's file");
-    ASSERT_EQ(WritePaletteFile(target.string(), colors, RecordAndRename), FileResult::Ok);
+    ASSERT_EQ(WriteRiffPalette(target.string(), colors, RecordAndRename), FileResult::Ok);
 
     EXPECT_EQ(lastReplace.to, target.string());
     EXPECT_EQ(fs::path(lastReplace.from).parent_path(), folder.Path());
@@ -158,7 +158,7 @@ TEST_F(PaletteWrite, AFileOfTheTemporaryNameIsNeverTouched) {
             c.make(foreign);
             const std::string foreignBefore = Describe(foreign);
 
-            const FileResult result = WritePaletteFile(target.string(), colors, fail ? FailToReplace : ReplaceByRename);
+            const FileResult result = WriteRiffPalette(target.string(), colors, fail ? FailToReplace : ReplaceByRename);
 
             EXPECT_EQ(Describe(foreign), foreignBefore);
             EXPECT_FALSE(fs::exists(fs::symlink_status(f.Path() / "elsewhere.pal")));
@@ -179,7 +179,7 @@ TEST_F(PaletteWrite, AFileOfTheTemporaryNameIsNeverTouched) {
 
 TEST_F(PaletteWrite, WithoutAtomicReplaceTheTargetIsWrittenDirectly) {
     const fs::path target = folder.Write("out.pal", "old palette");
-    ASSERT_EQ(WritePaletteFile(target.string(), colors, NoAtomicReplace), FileResult::Ok);
+    ASSERT_EQ(WriteRiffPalette(target.string(), colors, NoAtomicReplace), FileResult::Ok);
     ExpectHoldsColors(target);
     EXPECT_EQ(folder.Listing(), std::set<std::string>{"out.pal 1048"});
 }

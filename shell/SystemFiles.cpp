@@ -1,4 +1,4 @@
-#include "palettefiles/SystemFiles.h"
+#include "shell/SystemFiles.h"
 
 #include "toolkit/SystemPort.h"
 
