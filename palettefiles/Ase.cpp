@@ -79,11 +79,9 @@ bool ParseColour(const unsigned char* body, std::uint32_t size, PaletteEntry& co
     return true;
 }
 
-FileResult Refuse(const ByteSource& in) { return in.Failed() ? FileResult::ReadFailed : FileResult::Unsupported; }
-
 FileResult Read(ByteSource& in, PaletteEntry (&entries)[256]) {
     unsigned char header[12];
-    if (in.Read(header, sizeof header) != sizeof header) return Refuse(in);
+    if (in.Read(header, sizeof header) != sizeof header) return in.Refusal();
     if (Big16(header + 4) != 1) return FileResult::Unsupported;  // version 1.0 only
     const std::uint32_t blocks = Big32(header + 8);
     std::size_t count = 0;
@@ -91,18 +89,18 @@ FileResult Read(ByteSource& in, PaletteEntry (&entries)[256]) {
     std::vector<unsigned char> body;
     for (std::uint32_t block = 0; block < blocks && count < 256; ++block) {
         unsigned char head[6];
-        if (in.Read(head, sizeof head) != sizeof head) return Refuse(in);
+        if (in.Read(head, sizeof head) != sizeof head) return in.Refusal();
         const std::uint16_t type = Big16(head);
         const std::uint32_t size = Big32(head + 2);
         if (size > kMostBlockSize) return FileResult::Unsupported;
         if (type == kGroupStart || type == kGroupEnd) {
             skipped += 6 + size;
-            if (skipped > kMostSkipped || !in.Skip(size)) return Refuse(in);
+            if (skipped > kMostSkipped || !in.Skip(size)) return in.Refusal();
             continue;
         }
         if (type != kColourBlock) return FileResult::Unsupported;
         body.resize(size);
-        if (in.Read(body.data(), size) != size) return Refuse(in);
+        if (in.Read(body.data(), size) != size) return in.Refusal();
         if (!ParseColour(body.data(), size, entries[count])) return FileResult::Unsupported;
         ++count;
     }

@@ -30,8 +30,6 @@ bool WindowsHeaderSize(std::uint32_t size) {
     return size == 40 || size == 52 || size == 56 || size == 64 || size == 108 || size == 124;
 }
 
-FileResult Refuse(const ByteSource& in) { return in.Failed() ? FileResult::ReadFailed : FileResult::Unsupported; }
-
 // One channel of a pixel by its bit mask, scaled to eight bits. False for a mask whose bits
 // are not one run.
 class Channel {
@@ -62,7 +60,7 @@ FileResult ReadTable(ByteSource& in, bool core, std::uint32_t count, PaletteEntr
     // The table follows the info header: blue, green, red (and a fourth byte but in OS/2 1.x's).
     const std::size_t entrySize = core ? 3 : 4;
     unsigned char table[256 * 4];
-    if (in.Read(table, count * entrySize) != count * entrySize) return Refuse(in);
+    if (in.Read(table, count * entrySize) != count * entrySize) return in.Refusal();
     for (std::uint32_t i = 0; i < count; ++i) {
         const unsigned char* e = table + i * entrySize;
         entries[i] = PaletteEntry{e[2], e[1], e[0], 0};
@@ -94,7 +92,7 @@ FileResult ReadPixels(ByteSource& in, const unsigned char* file, bool core, Pale
             std::copy(info + 40, info + 52, masks);
         } else if (in.Read(masks, sizeof masks) != sizeof masks ||
                    (compression == kAlphaBitFields && !in.Skip(4))) {
-            return Refuse(in);
+            return in.Refusal();
         }
         if (!red.Set(Little32(masks)) || !green.Set(Little32(masks + 4)) || !blue.Set(Little32(masks + 8))) {
             return FileResult::Unsupported;
@@ -104,14 +102,14 @@ FileResult ReadPixels(ByteSource& in, const unsigned char* file, bool core, Pale
     }
     // The pixels start where the file header says, after any colour table.
     const std::uint32_t offset = Little32(file + 10);
-    if (offset < in.Position() || !in.Skip(offset - in.Position())) return Refuse(in);
+    if (offset < in.Position() || !in.Skip(offset - in.Position())) return in.Refusal();
 
     const std::size_t bytesPerPixel = bits / 8;
     const std::size_t stride = (std::size_t(width) * bytesPerPixel + 3) / 4 * 4;
     std::vector<unsigned char> row(stride);
     PictureColours colours;
     for (std::uint64_t stored = 0; stored < rows; ++stored) {
-        if (in.Read(row.data(), stride) != stride) return Refuse(in);
+        if (in.Read(row.data(), stride) != stride) return in.Refusal();
         const std::uint64_t y = topDown ? stored : rows - 1 - stored;
         for (std::size_t x = 0; x < std::size_t(width); ++x) {
             const unsigned char* p = row.data() + x * bytesPerPixel;
@@ -127,11 +125,11 @@ FileResult ReadPixels(ByteSource& in, const unsigned char* file, bool core, Pale
 
 FileResult Read(ByteSource& in, PaletteEntry (&entries)[256]) {
     unsigned char file[kFileHeaderSize + 124];
-    if (in.Read(file, kFileHeaderSize + 4) != kFileHeaderSize + 4) return Refuse(in);
+    if (in.Read(file, kFileHeaderSize + 4) != kFileHeaderSize + 4) return in.Refusal();
     const std::uint32_t infoSize = Little32(file + kFileHeaderSize);
     const bool core = infoSize == kCoreHeaderSize;
     if (!core && !WindowsHeaderSize(infoSize)) return FileResult::Unsupported;
-    if (in.Read(file + kFileHeaderSize + 4, infoSize - 4) != infoSize - 4) return Refuse(in);
+    if (in.Read(file + kFileHeaderSize + 4, infoSize - 4) != infoSize - 4) return in.Refusal();
     const unsigned char* info = file + kFileHeaderSize;
     const unsigned bits = core ? Little16(info + 10) : Little16(info + 14);
     if (bits == 24 || bits == 32) return ReadPixels(in, file, core, entries);

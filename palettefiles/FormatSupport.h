@@ -39,6 +39,9 @@ public:
     bool Skip(std::uint64_t size);
     // A read error met where bytes were asked for.
     bool Failed() const { return failed_; }
+    // What a reader that found the file short or malformed says: ReadFailed when a read error
+    // cut it short, else Unsupported.
+    FileResult Refusal() const { return failed_ ? FileResult::ReadFailed : FileResult::Unsupported; }
     // Goes back to the file's start, for another format's reader; false when the stream
     // cannot be set back.
     bool Restart();

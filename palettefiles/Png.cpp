@@ -26,8 +26,6 @@ bool Detect(const FileHead& head) {
     return head.Size >= sizeof kSignature && std::memcmp(head.Bytes, kSignature, sizeof kSignature) == 0;
 }
 
-FileResult Refuse(const ByteSource& in) { return in.Failed() ? FileResult::ReadFailed : FileResult::Unsupported; }
-
 bool IsType(const unsigned char* head, const char* type) { return std::memcmp(head + 4, type, 4) == 0; }
 
 struct Header {
@@ -133,7 +131,7 @@ FileResult ReadPixels(ByteSource& in, const Header& h, std::uint32_t firstLength
         const std::size_t size = std::size_t(width) * bpp;
         std::fill(above.begin(), above.end(), 0);
         for (std::uint32_t y = y0; y < h.Height; y += dy) {
-            if (!data.Inflate(row.data(), size + 1)) return Refuse(in);
+            if (!data.Inflate(row.data(), size + 1)) return in.Refusal();
             if (!Unfilter(row[0], row.data() + 1, above.data() + 1, size, bpp)) return FileResult::Unsupported;
             const unsigned char* p = row.data() + 1;
             const std::size_t step = h.Depth / 8;  // 16-bit channels by their high bytes
@@ -150,12 +148,12 @@ FileResult ReadPixels(ByteSource& in, const Header& h, std::uint32_t firstLength
 
 FileResult Read(ByteSource& in, PaletteEntry (&entries)[256]) {
     unsigned char bytes[768];
-    if (in.Read(bytes, sizeof kSignature) != sizeof kSignature) return Refuse(in);
+    if (in.Read(bytes, sizeof kSignature) != sizeof kSignature) return in.Refusal();
     unsigned char head[8];
     // The header chunk leads: the picture's size and kind.
-    if (in.Read(head, sizeof head) != sizeof head) return Refuse(in);
+    if (in.Read(head, sizeof head) != sizeof head) return in.Refusal();
     if (!IsType(head, "IHDR") || Big32(head) != 13) return FileResult::Unsupported;
-    if (in.Read(bytes, 13 + 4) != 13 + 4) return Refuse(in);
+    if (in.Read(bytes, 13 + 4) != 13 + 4) return in.Refusal();
     Header h;
     h.Width = Big32(bytes);
     h.Height = Big32(bytes + 4);
@@ -172,21 +170,21 @@ FileResult Read(ByteSource& in, PaletteEntry (&entries)[256]) {
     }
     std::uint64_t skipped = 0;
     for (int chunk = 1; chunk < kMostChunks; ++chunk) {
-        if (in.Read(head, sizeof head) != sizeof head) return Refuse(in);
+        if (in.Read(head, sizeof head) != sizeof head) return in.Refusal();
         const std::uint32_t length = Big32(head);
         if (length > 0x7FFFFFFFu || IsType(head, "IHDR")) return FileResult::Unsupported;
         if (IsType(head, "IDAT")) return truecolour ? ReadPixels(in, h, length, entries) : FileResult::Unsupported;
         if (IsType(head, "IEND")) return FileResult::Unsupported;
         if (!truecolour && IsType(head, "PLTE")) {
             if (length == 0 || length % 3 != 0 || length > 768) return FileResult::Unsupported;
-            if (in.Read(bytes, length) != length) return Refuse(in);
+            if (in.Read(bytes, length) != length) return in.Refusal();
             for (std::uint32_t i = 0; i < length / 3; ++i) {
                 entries[i] = PaletteEntry{bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2], 0};
             }
             return FileResult::Ok;
         }
         skipped += length + 4u;  // the data and the CRC
-        if (skipped > kMostSkipped || !in.Skip(std::uint64_t(length) + 4)) return Refuse(in);
+        if (skipped > kMostSkipped || !in.Skip(std::uint64_t(length) + 4)) return in.Refusal();
     }
     return FileResult::Unsupported;
 }

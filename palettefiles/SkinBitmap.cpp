@@ -73,7 +73,7 @@ std::int64_t PictureRow(const SkinLayout& layout, std::int64_t stored) {
 // Walks RLE8 data: runs of one index, absolute runs of indices (padded to an even count),
 // ends of line, moves and the end of the bitmap. Into `out` (Width x Height indices, rows from
 // the top) when given; cut at the end of each row and of the picture. Ok once the end of the
-// bitmap is marked or the last row is ended; Refused when the data ends before.
+// bitmap is marked or the last row is ended; Unsupported when the data ends before.
 FileResult WalkRle8(LimitedBytes& in, const SkinLayout& layout, std::uint8_t* out) {
     const std::int64_t width = layout.Width;
     const std::int64_t height = layout.Height;
