@@ -18,10 +18,10 @@ DetectedRead DetectAndRead(ByteSource& in, PaletteEntry (&entries)[256]) {
         if (info->KnownBySize && info->Detect(head)) claimedBySize = true;
     }
     bool first = true;
-    for (const bool last : {false, true}) {
+    for (const bool bySize : {false, true}) {
         for (const PaletteFormatInfo* info : PaletteFormats()) {
-            if (info->KnownBySize != last || !info->Detect(head)) continue;
-            if (!last && claimedBySize && info->TakesWhole && !info->TakesWhole(head)) continue;
+            if (info->KnownBySize != bySize || !info->Detect(head)) continue;
+            if (!bySize && claimedBySize && info->TakesWhole && !info->TakesWhole(head)) continue;
             if (!first && !in.Restart()) {
                 result.Status = FileResult::ReadFailed;
                 return result;

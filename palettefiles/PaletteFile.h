@@ -1,8 +1,9 @@
 // Palette files. Every palette read or written here has exactly 256 entries, one per palette
 // index. Files are judged by their content, never by their names: the RIFF palette and the
 // JASC text palette of old, a Photoshop color table, a GIMP palette, a Paint.NET palette, a
-// list of hex colours, the colour table of a Windows bitmap or of an indexed PNG image, and an
-// Adobe swatch exchange file. The program writes the RIFF and JASC palettes, the Photoshop
+// list of hex colours, the colour table of a Windows bitmap or of an indexed PNG image, the
+// colours of a true-colour bitmap or PNG image of at most 256 colours, and an Adobe swatch
+// exchange file. The program writes the RIFF and JASC palettes, the Photoshop
 // color table and the GIMP palette, and writes the palette into a skin bitmap.
 #pragma once
 
