@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "editor/SDIMain.h"
-#include "palettefiles/SystemFiles.h"
+#include "shell/SystemFiles.h"
 #include "shell/Unit2.h"
 
 TForm4* Form4 = nullptr;
@@ -271,10 +271,10 @@ void TForm4::OpenSkin() {
     return;
   }
   auto skin = std::make_shared<SkinPixels>();
-  const SkinStatus status = ReadSkinPixels(file, *skin);
+  const FileResult status = ReadSkinPixels(file, *skin);
   std::fclose(file);
-  if (status != SkinStatus::Ok) {
-    ShowFileNotice(status == SkinStatus::Refused ? FileNotice::Unsupported : FileNotice::CannotOpen, DpiMode, this);
+  if (status != FileResult::Ok) {
+    ShowFileNotice(status == FileResult::Unsupported ? FileNotice::Unsupported : FileNotice::CannotOpen, DpiMode, this);
     return;
   }
   SkinView1->SetSkin(std::move(skin), SkinArea, PreviewedColours());

@@ -4,7 +4,7 @@
 #include "palettefiles/OpenPal.h"
 #include "palettefiles/FilePaths.h"
 #include "palettefiles/PaletteFile.h"
-#include "palettefiles/SystemFiles.h"
+#include "shell/SystemFiles.h"
 #include "shell/Unit2.h"
 
 void TSDIAppForm::OpenPalette1Click(TObject*) {
@@ -34,17 +34,17 @@ bool TSDIAppForm::FileExists(const std::string& path) {
 
 void TSDIAppForm::ImportPaletteFile(const std::string& path, bool wholePalette) {
   switch (CheckPaletteFormat(path, SystemFileAccess()).Outcome) {
-    case CheckOutcome::Known:
+    case FileResult::Ok:
       if (Form1->ReadImportedPalette(path) == FileResult::Ok) {
         Form1->ShowModalInto(wholePalette);
       } else {
         ShowFileNotice(FileNotice::CannotOpen, GetDpiMode(), this);
       }
       break;
-    case CheckOutcome::Unsupported:
+    case FileResult::Unsupported:
       ShowFileNotice(FileNotice::Unsupported, GetDpiMode(), this);
       break;
-    case CheckOutcome::CannotOpen:
+    default:
       ShowFileNotice(FileNotice::CannotOpen, GetDpiMode(), this);
       break;
   }
@@ -59,7 +59,7 @@ void TSDIAppForm::SavePalette1Click(TObject*) {
   PaletteColor colors[256];
   for (int i = 0; i < 256; ++i) colors[i] = Squares[i]->Brush->Color;
   // The type chosen in the dialog, unless the name says another format the program writes.
-  const PaletteFormat format = SaveFormatFor(SaveDialog1->FileName, SaveDialog1->FilterIndex);
+  const PaletteFormatInfo& format = SaveFormatFor(SaveDialog1->FileName, SaveDialog1->FilterIndex);
   // The file is complete before it replaces the old one, so a failed save loses nothing:
   // the palette keeps its selection and the old file stays as it was.
   if (WritePaletteFile(SaveDialog1->FileName, colors, format, SystemFileAccess()) != FileResult::Ok) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "editor/SDIMain.h"
-#include "palettefiles/SystemFiles.h"
+#include "shell/SystemFiles.h"
 #include "shell/Chrome.h"
 #include "toolkit/HitTestPass.h"
 

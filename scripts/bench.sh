@@ -10,7 +10,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="$root/build/bench"
 mkdir -p "$out"
 g++ -std=c++17 -O2 -Wall -Wextra -I"$root" "$root/bench/palette_bench.cpp" \
-    $(ls "$root"/palettefiles/*.cpp | grep -vE "/(OpenPal|FileCommands|SystemFiles)\.cpp$") -o "$out/palette_bench"
+    $(ls "$root"/palettefiles/*.cpp | grep -vE "/(OpenPal|FileCommands)\.cpp$") -lz -o "$out/palette_bench"
 
 work="$(mktemp -d "${BENCH_TMPDIR:-${TMPDIR:-/tmp}}/palette-bench.XXXXXX")"
 trap 'rm -rf "$work"' EXIT

@@ -24,12 +24,12 @@ mkdir -p "$corpus"
 sources=()
 for source in "$root"/palettefiles/*.cpp; do
   case "$(basename "$source")" in
-    OpenPal.cpp|FileCommands.cpp|SystemFiles.cpp) ;;  # the program's, not the formats'
+    OpenPal.cpp|FileCommands.cpp) ;;  # the program's, not the formats'
     *) sources+=("$source") ;;
   esac
 done
 "$cxx" -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-    -I"$root" "$root/tests/fuzz/palette_fuzz.cpp" "${sources[@]}" -o "$out/palette_fuzz"
+    -I"$root" "$root/tests/fuzz/palette_fuzz.cpp" "${sources[@]}" -lz -o "$out/palette_fuzz"
 
 rm -rf "$out/seeds"
 mkdir -p "$out/seeds"
