@@ -2,7 +2,8 @@
 """Checks how the program's folders include each other.
 
 - The palette formats (palettefiles/) and the palette model (editor/PaletteModel.*,
-  editor/PaletteHistory.*) include nothing but themselves and the standard library.
+  editor/PaletteHistory.*) include nothing but themselves and the standard library (and the
+  formats zlib, which inflates PNG images).
 - No folder includes another in a circle: the folders, each a node, with an edge for every
   include of a file in another folder, form no cycle.
 
@@ -14,7 +15,7 @@ import sys
 
 PROGRAM_FOLDERS = ("shell", "editor", "palettefiles", "help", "toolkit")
 STANDARD_ONLY = [
-    ("palettefiles/", None),
+    ("palettefiles/", "zlib.h"),
     ("editor/PaletteModel.", "editor/PaletteModel.h"),
     ("editor/PaletteHistory.", "editor/PaletteModel.h"),
 ]
@@ -55,7 +56,7 @@ def main():
             for prefix, allowed in STANDARD_ONLY:
                 if not path.startswith(prefix):
                     continue
-                if kind == "<" and target not in STANDARD_HEADERS:
+                if kind == "<" and target not in STANDARD_HEADERS and target != allowed:
                     breaches.append(f"{path}: includes <{target}>, which is not the standard library's")
                 if kind == '"' and not (target.startswith(prefix) or target == allowed):
                     breaches.append(f'{path}: includes "{target}", outside itself')
@@ -83,7 +84,7 @@ def main():
     for breach in breaches:
         print(breach)
     if not breaches:
-        print("includes: palettefiles and the palette model use the standard library alone; "
+        print("includes: palettefiles and the palette model use the standard library alone (and zlib); "
               f"{len(edges)} folders, no circle")
     return 1 if breaches else 0
 
