@@ -1,6 +1,8 @@
 #include "palettefiles/FileAccess.h"
 
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -22,6 +24,18 @@ public:
 
     ReplaceOutcome Replace(const std::string& from, const std::string& to) override {
         return std::rename(from.c_str(), to.c_str()) == 0 ? ReplaceOutcome::Replaced : ReplaceOutcome::Failed;
+    }
+
+    bool ListFolder(const std::string& folder, std::vector<std::string>& names) override {
+        std::error_code error;
+        std::filesystem::directory_iterator it(folder.empty() ? std::string(".") : folder, error);
+        if (error) return false;
+        names.clear();
+        for (; it != std::filesystem::directory_iterator(); it.increment(error)) {
+            if (error) return false;
+            if (it->is_regular_file(error)) names.push_back(it->path().filename().string());
+        }
+        return !error;
     }
 };
 

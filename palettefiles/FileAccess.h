@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // How a finished temporary file takes the target's place. Unsupported means the system has
 // no atomic replace; the save then writes the target directly.
@@ -28,8 +29,11 @@ public:
     virtual bool Remove(const std::string& path) = 0;
     // Moves a finished file over its target in one step.
     virtual ReplaceOutcome Replace(const std::string& from, const std::string& to) = 0;
+    // The names (without the folder) of the files in `folder`, an empty text meaning the
+    // current folder; false when the folder cannot be read.
+    virtual bool ListFolder(const std::string& folder, std::vector<std::string>& names) = 0;
 };
 
 // The standard library's file functions: fopen ("wbx" for a new file), remove and rename,
-// which replaces an existing target atomically on POSIX systems.
+// which replaces an existing target atomically on POSIX systems, and its folder listing.
 FileAccess& StandardFileAccess();

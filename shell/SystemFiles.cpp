@@ -31,6 +31,10 @@ class SystemFiles : public FileAccess {
     }
     return ReplaceOutcome::Failed;
   }
+
+  bool ListFolder(const std::string& folder, std::vector<std::string>& names) override {
+    return Sys().ListFolder(folder, names);
+  }
 };
 
 }  // namespace

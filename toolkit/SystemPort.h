@@ -184,6 +184,9 @@ class SystemPort {
   virtual bool RemoveFile(const std::string& path) = 0;
   // Moves a finished file over its target in one step.
   virtual ReplaceStatus ReplaceFileWith(const std::string& from, const std::string& to) = 0;
+  // The names (without the folder) of the files in a folder, an empty text meaning the current
+  // folder; false when it cannot be read.
+  virtual bool ListFolder(const std::string& folder, std::vector<std::string>& names) = 0;
 
   // The system's own message box with an OK button, modal over its owner.
   virtual void ShowSystemMessageBox(WindowId owner, const std::string& caption, const std::string& text) = 0;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -665,6 +666,18 @@ bool FakeSystem::RemoveFile(const std::string& path) { return std::remove(path.c
 ReplaceStatus FakeSystem::ReplaceFileWith(const std::string& from, const std::string& to) {
   if (forcedReplace_) return *forcedReplace_;
   return std::rename(from.c_str(), to.c_str()) == 0 ? ReplaceStatus::Replaced : ReplaceStatus::Failed;
+}
+
+bool FakeSystem::ListFolder(const std::string& folder, std::vector<std::string>& names) {
+  std::error_code error;
+  std::filesystem::directory_iterator it(folder.empty() ? std::string(".") : folder, error);
+  if (error) return false;
+  names.clear();
+  for (; it != std::filesystem::directory_iterator(); it.increment(error)) {
+    if (error) return false;
+    if (it->is_regular_file(error)) names.push_back(it->path().filename().string());
+  }
+  return !error;
 }
 
 void FakeSystem::ShowHintWindow(const TPoint& screenPos, const std::string& text, const TFont&) {

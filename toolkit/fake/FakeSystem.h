@@ -282,6 +282,7 @@ class FakeSystem : public SystemPort {
   std::FILE* OpenFileForWriting(const std::string& path) override;
   bool RemoveFile(const std::string& path) override;
   ReplaceStatus ReplaceFileWith(const std::string& from, const std::string& to) override;
+  bool ListFolder(const std::string& folder, std::vector<std::string>& names) override;
   void ShowSystemMessageBox(WindowId owner, const std::string& caption, const std::string& text) override;
   void ShowHintWindow(const TPoint& screenPos, const std::string& text, const TFont& font) override;
   void HideHintWindow() override { hintVisible_ = false; }
