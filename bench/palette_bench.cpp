@@ -1,4 +1,6 @@
-// Times ReadPaletteFile on four palette files and reports the peak memory of each case.
+// Times ReadPaletteFile on four palette files, and the game files' texture list and texture
+// read on a 3 MB model, a WAD3 file and a sprite (goal: within 20 ms each), and reports the
+// peak memory of each case.
 // Each case runs in a child process of its own, so its peak resident size is its own; the
 // first row shows what a child that reads nothing uses. The files are written to the folder
 // given as the only argument and removed at the end.
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "palettefiles/Formats.h"
+#include "palettefiles/GameFiles.h"
 
 namespace {
 
@@ -19,15 +22,113 @@ using Clock = std::chrono::steady_clock;
 
 constexpr long long kMiB = 1024 * 1024;
 
+PaletteEntry Expected(int i) { return PaletteEntry{std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i * 7), 0}; }
+
 struct Case {
     const char* name;
     std::string file;  // empty: the baseline, which reads nothing
     double minSeconds;
     int minReads;
     bool holdsPalette;  // the 256 colours of Expected, checked after every read
+    // What is timed, when not a palette read: true when it did what it should.
+    bool (*step)(const std::string& file) = nullptr;
 };
 
-PaletteEntry Expected(int i) { return PaletteEntry{std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i * 7), 0}; }
+void Put32(std::string& bytes, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + std::size_t(i)] = char(value >> (8 * i));
+}
+
+std::string Le32(std::uint32_t value) {
+    std::string bytes(4, '\0');
+    Put32(bytes, 0, value);
+    return bytes;
+}
+
+std::string Pixels(int width, int height) {
+    std::string pixels(std::size_t(width) * std::size_t(height), '\0');
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = char((i * 7 + i / 512) & 0xFF);
+    return pixels;
+}
+
+std::string Palette() {
+    std::string bytes;
+    for (int i = 0; i < 256; ++i) {
+        const PaletteEntry e = Expected(i);
+        bytes += {char(e.Red), char(e.Green), char(e.Blue)};
+    }
+    return bytes;
+}
+
+// A model of about 3 MB: a 512 x 512 texture and forty of 256 x 256, with 100 KB of other data.
+std::string LargeModel() {
+    std::string bytes(244, '\0');
+    bytes.replace(0, 4, "IDST");
+    Put32(bytes, 4, 10);
+    bytes += std::string(100 * 1024, '\x11');
+    const int count = 41;
+    const std::size_t table = bytes.size();
+    bytes += std::string(80 * count, '\0');
+    Put32(bytes, 180, count);
+    Put32(bytes, 184, std::uint32_t(table));
+    for (int i = 0; i < count; ++i) {
+        const int side = i == 0 ? 512 : 256;
+        const std::size_t entry = table + 80 * std::size_t(i);
+        bytes.replace(entry, 10, "texture" + std::to_string(100 + i));
+        Put32(bytes, entry + 68, std::uint32_t(side));
+        Put32(bytes, entry + 72, std::uint32_t(side));
+        Put32(bytes, entry + 76, std::uint32_t(bytes.size()));
+        bytes += Pixels(side, side) + Palette();
+    }
+    Put32(bytes, 72, std::uint32_t(bytes.size()));
+    return bytes;
+}
+
+// A WAD3 file of one 512 x 512 mip texture.
+std::string LargeWad() {
+    std::string lump = std::string("BRICK").append(11, '\0') + Le32(512) + Le32(512);
+    std::uint32_t at = 40;
+    for (int level = 0; level < 4; ++level) {
+        lump += Le32(at);
+        at += std::uint32_t((512 >> level) * (512 >> level));
+    }
+    lump += Pixels(512, 512) + std::string(at - 40 - 512 * 512, '\x22') + std::string("\0\1", 2) + Palette() + "\0\0";
+    return "WAD3" + Le32(1) + Le32(12 + std::uint32_t(lump.size())) + lump + Le32(12) + Le32(std::uint32_t(lump.size())) +
+           Le32(std::uint32_t(lump.size())) + std::string("\x43\0\0\0", 4) + std::string("BRICK").append(11, '\0');
+}
+
+// A sprite of one 512 x 512 frame.
+std::string LargeSprite() {
+    return "IDSP" + Le32(2) + Le32(2) + Le32(0) + Le32(0) + Le32(512) + Le32(512) + Le32(1) + Le32(0) + Le32(0) +
+           std::string("\0\1", 2) + Palette() + Le32(0) + Le32(0) + Le32(0) + Le32(512) + Le32(512) + Pixels(512, 512);
+}
+
+bool ListModel(const std::string& file) {
+    TextureList list;
+    return ListTextures(file, StandardFileAccess(), list) == FileResult::Ok && list.Textures.size() == 41;
+}
+
+bool ReadLargeTexture(const std::string& file) {
+    GameTexture texture;
+    return ReadTexture(file, 0, StandardFileAccess(), texture) == FileResult::Ok && texture.Frames[0].Width == 512 &&
+           texture.Palette[255].Red == Expected(255).Red;
+}
+
+bool ListAndReadLargeTexture(const std::string& file) {
+    TextureList list;
+    return ListTextures(file, StandardFileAccess(), list) == FileResult::Ok && ReadLargeTexture(file);
+}
+
+// The pixels of the WAD's texture changed and written back, its smaller levels made again.
+bool WriteLargeTexture(const std::string& file) {
+    static int round = 0;
+    GameTexture texture;
+    if (ReadTexture(file, 0, StandardFileAccess(), texture) != FileResult::Ok) return false;
+    for (auto& index : texture.Frames[0].Indices) index = std::uint8_t(index + 1 + round % 2);
+    ++round;
+    PaletteColor colors[256];
+    for (int i = 0; i < 256; ++i) colors[i] = EntryToColor(texture.Palette[i]);
+    return WriteTexture(file, 0, texture.Frames, colors, StandardFileAccess()) == FileResult::Ok;
+}
 
 std::string JascText() {
     std::string text = "JASC-PAL\r\n0100\r\n256\r\n";
@@ -83,7 +184,11 @@ bool Run(const Case& c) {
         double elapsed = 0;
         const auto start = Clock::now();
         while (!c.file.empty() && (elapsed < c.minSeconds || reads < c.minReads)) {
-            if (ReadPaletteFile(c.file, entries, StandardFileAccess()) != FileResult::Ok) _exit(2);
+            if (c.step) {
+                if (!c.step(c.file)) _exit(2);
+            } else if (ReadPaletteFile(c.file, entries, StandardFileAccess()) != FileResult::Ok) {
+                _exit(2);
+            }
             const PaletteEntry e = entries[255], x = Expected(255);
             if (c.holdsPalette && (e.Red != x.Red || e.Green != x.Green || e.Blue != x.Blue)) _exit(3);
             ++reads;
@@ -114,7 +219,8 @@ int main(int argc, char** argv) {
     }
     const std::string folder = argv[1];
     const std::string riff = folder + "/riff-256.pal", jasc = folder + "/jasc-256.pal",
-                      jascLong = folder + "/jasc-256-then-1GiB.pal", longLine = folder + "/jasc-256MiB-line.pal";
+                      jascLong = folder + "/jasc-256-then-1GiB.pal", longLine = folder + "/jasc-256MiB-line.pal",
+                      model = folder + "/large.mdl", wad = folder + "/large.wad", sprite = folder + "/large.spr";
 
     PaletteColor colors[256];
     for (int i = 0; i < 256; ++i) colors[i] = EntryToColor(Expected(i));
@@ -126,7 +232,9 @@ int main(int argc, char** argv) {
     std::printf("writing the benchmark files to %s\n", folder.c_str());
     bool ok = WritePaletteFile(riff, colors, RiffFormat, StandardFileAccess()) == FileResult::Ok && WriteFile(jasc, text, "", 0) &&
               WriteFile(jascLong, text, lines, 1024 * kMiB) &&
-              WriteFile(longLine, "JASC-PAL\r\n0100\r\n256\r\n", digits, 256 * kMiB);
+              WriteFile(longLine, "JASC-PAL\r\n0100\r\n256\r\n", digits, 256 * kMiB) &&
+              WriteFile(model, LargeModel(), "", 0) && WriteFile(wad, LargeWad(), "", 0) &&
+              WriteFile(sprite, LargeSprite(), "", 0);
 
     if (ok) {
         const Case cases[] = {
@@ -135,12 +243,17 @@ int main(int argc, char** argv) {
             {"JASC, 256 entries", jasc, 0.5, 100, true},
             {"JASC, 256 entries, then 1 GiB of lines", jascLong, 0.5, 100, true},
             {"JASC, 4th line 256 MiB without a break", longLine, 0, 3, false},
+            {"Model of 41 textures: its texture list", model, 0.5, 100, false, ListModel},
+            {"Model: its 512 x 512 texture read", model, 0.5, 100, false, ReadLargeTexture},
+            {"WAD3: list and 512 x 512 texture read", wad, 0.5, 100, false, ListAndReadLargeTexture},
+            {"Sprite: list and 512 x 512 frame read", sprite, 0.5, 100, false, ListAndReadLargeTexture},
+            {"WAD3: 512 x 512 texture changed, written", wad, 0.5, 10, false, WriteLargeTexture},
         };
         std::printf("%-44s %12s %7s %14s %12s\n", "case", "file size", "reads", "time per read", "peak RSS");
         for (const Case& c : cases) ok = Run(c) && ok;
     } else {
         std::fprintf(stderr, "cannot write the benchmark files\n");
     }
-    for (const std::string& file : {riff, jasc, jascLong, longLine}) std::remove(file.c_str());
+    for (const std::string& file : {riff, jasc, jascLong, longLine, model, wad, sprite}) std::remove(file.c_str());
     return ok ? 0 : 1;
 }
