@@ -88,17 +88,26 @@ std::vector<unsigned char> Reduced(const SkinPixels& pixels, const PicturePlace&
     return out;
 }
 
-// What writing texture `index` of `existing` changes: its pictures, its palette and, when its
-// pixels changed, its smaller levels. Unsupported when the file is not whole, the index past
-// its list or the frames not the texture's.
-FileResult PlanWrite(FileBytes& in, std::size_t index, const std::vector<SkinPixels>& frames,
-                     const PaletteColor (&colors)[256], std::vector<Patch>& patches) {
+// Where texture `index` of a file lies; Unsupported when the file is not whole or the index
+// past its list.
+FileResult PlaceOf(FileBytes& in, std::size_t index, TexturePlace& place) {
     GameFileLayout layout;
     const GameFileKind* kind = nullptr;
     const FileResult read = ReadGameFileLayout(in, layout, kind);
     if (read != FileResult::Ok) return read;
     if (index >= layout.Textures.size()) return FileResult::Unsupported;
-    const TexturePlace& place = layout.Textures[index];
+    place = std::move(layout.Textures[index]);
+    return FileResult::Ok;
+}
+
+// What writing texture `index` of `existing` changes: its pictures, its palette and, when its
+// pixels changed, its smaller levels. Unsupported when the file is not whole, the index past
+// its list or the frames not the texture's.
+FileResult PlanWrite(FileBytes& in, std::size_t index, const std::vector<SkinPixels>& frames,
+                     const PaletteColor (&colors)[256], std::vector<Patch>& patches) {
+    TexturePlace place;
+    const FileResult read = PlaceOf(in, index, place);
+    if (read != FileResult::Ok) return read;
     if (frames.size() != place.Frames.size()) return FileResult::Unsupported;
 
     patches.clear();
@@ -132,7 +141,7 @@ FileResult PlanWrite(FileBytes& in, std::size_t index, const std::vector<SkinPix
     return FileResult::Ok;
 }
 
-// Copies `size` bytes of `existing` from its start to `out`, up to `to`.
+// Copies the bytes of `existing` from `at` up to `to` to `out`.
 bool CopyUpTo(std::FILE* existing, std::FILE* out, std::uint64_t& at, std::uint64_t to) {
     char buffer[65536];
     while (at < to) {
@@ -259,12 +268,9 @@ FileResult ListTextureStream(std::FILE* in, TextureList& list) {
 
 FileResult ReadTextureStream(std::FILE* in, std::size_t index, GameTexture& texture) {
     FileBytes bytes(in);
-    GameFileLayout layout;
-    const GameFileKind* kind = nullptr;
-    const FileResult status = ReadGameFileLayout(bytes, layout, kind);
+    TexturePlace place;
+    const FileResult status = PlaceOf(bytes, index, place);
     if (status != FileResult::Ok) return status;
-    if (index >= layout.Textures.size()) return FileResult::Unsupported;
-    const TexturePlace& place = layout.Textures[index];
 
     GameTexture read;
     read.Info = place.Info;

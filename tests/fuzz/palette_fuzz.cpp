@@ -47,6 +47,30 @@ std::FILE* Open(std::vector<char>& bytes, std::size_t size) { return fmemopen(by
 
 PaletteColor Written(int i) { return PaletteColor(i * 0x010203 + 0x400000) & 0xFFFFFF; }
 
+// A picture of 1 to kMaxSkinSide pixels a side with an index for each pixel.
+bool Whole(const SkinPixels& pixels) {
+    return pixels.Width >= 1 && pixels.Height >= 1 && pixels.Width <= kMaxSkinSide && pixels.Height <= kMaxSkinSide &&
+           pixels.Indices.size() == std::size_t(pixels.Width) * std::size_t(pixels.Height);
+}
+
+// What `write`, given a new file and the input as the existing one, makes of the input: into
+// `result`, with a zero after its bytes; false when it says it could not.
+template <class Write>
+bool WrittenFrom(std::vector<char>& bytes, std::size_t size, Write write, std::vector<char>& result) {
+    char* out = nullptr;
+    std::size_t outSize = 0;
+    std::FILE* sink = open_memstream(&out, &outSize);
+    std::FILE* existing = Open(bytes, size);
+    if (!sink || !existing) __builtin_trap();
+    const bool written = write(sink, existing);
+    std::fclose(existing);
+    std::fclose(sink);
+    result.assign(out, out + outSize);
+    result.push_back(0);
+    std::free(out);
+    return written;
+}
+
 void FuzzSkin(std::vector<char>& bytes, std::size_t size) {
     std::FILE* stream = Open(bytes, size);
     if (!stream) return;
@@ -54,26 +78,17 @@ void FuzzSkin(std::vector<char>& bytes, std::size_t size) {
     const FileResult decoded = ReadSkinPixels(stream, pixels);
     std::fclose(stream);
     if (decoded == FileResult::ReadFailed) __builtin_trap();
-    if (decoded == FileResult::Ok &&
-        (pixels.Width < 1 || pixels.Height < 1 || pixels.Width > kMaxSkinSide || pixels.Height > kMaxSkinSide ||
-         pixels.Indices.size() != std::size_t(pixels.Width) * std::size_t(pixels.Height))) {
-        __builtin_trap();
-    }
+    if (decoded == FileResult::Ok && !Whole(pixels)) __builtin_trap();
 
     PaletteColor colors[256];
     for (int i = 0; i < 256; ++i) colors[i] = Written(i);
-    char* out = nullptr;
-    std::size_t outSize = 0;
-    std::FILE* sink = open_memstream(&out, &outSize);
-    std::FILE* existing = Open(bytes, size);
-    if (!sink || !existing) __builtin_trap();
-    const bool written = WritePaletteIntoSkin(sink, colors, existing);
-    std::fclose(existing);
-    std::fclose(sink);
+    std::vector<char> result;
+    const bool written = WrittenFrom(
+        bytes, size, [&](std::FILE* out, std::FILE* existing) { return WritePaletteIntoSkin(out, colors, existing); },
+        result);
+    const std::size_t outSize = result.size() - 1;
     if (decoded == FileResult::Ok && !written) __builtin_trap();
     if (written) {
-        std::vector<char> result(out, out + outSize);
-        result.push_back(0);
         std::FILE* again = Open(result, outSize);
         SkinPixels after;
         if (!again) __builtin_trap();
@@ -88,7 +103,6 @@ void FuzzSkin(std::vector<char>& bytes, std::size_t size) {
         for (int i = 0; i < 256; ++i)
             if (EntryToColor(entries[i]) != colors[i]) __builtin_trap();
     }
-    std::free(out);
 }
 
 bool SameInfo(const TextureInfo& a, const TextureInfo& b) {
@@ -121,12 +135,8 @@ void FuzzGameFile(std::vector<char>& bytes, std::size_t size) {
         GameTexture& texture = before[t];
         if (!ReadTexture(bytes, size, t, texture) || !SameInfo(texture.Info, list.Textures[t])) __builtin_trap();
         if (texture.Frames.size() != texture.Info.Frames || texture.Info.PaletteColours > 256) __builtin_trap();
-        for (const SkinPixels& frame : texture.Frames) {
-            if (frame.Width < 1 || frame.Height < 1 || frame.Width > kMaxSkinSide || frame.Height > kMaxSkinSide ||
-                frame.Indices.size() != std::size_t(frame.Width) * std::size_t(frame.Height)) {
-                __builtin_trap();
-            }
-        }
+        for (const SkinPixels& frame : texture.Frames)
+            if (!Whole(frame)) __builtin_trap();
         for (std::size_t i = texture.Info.PaletteColours; i < 256; ++i)
             if (EntryToColor(texture.Palette[i]) != 0) __builtin_trap();
     }
@@ -138,18 +148,13 @@ void FuzzGameFile(std::vector<char>& bytes, std::size_t size) {
         }
         PaletteColor colors[256];
         for (int i = 0; i < 256; ++i) colors[i] = Written(i);
-        char* out = nullptr;
-        std::size_t outSize = 0;
-        std::FILE* sink = open_memstream(&out, &outSize);
-        std::FILE* existing = Open(bytes, size);
-        if (!sink || !existing) __builtin_trap();
-        const bool written = WriteTextureStream(sink, existing, t, frames, colors);
-        std::fclose(existing);
-        std::fclose(sink);
-        std::vector<char> result(out, out + outSize);
-        std::free(out);
+        std::vector<char> result;
+        const bool written = WrittenFrom(
+            bytes, size,
+            [&](std::FILE* out, std::FILE* existing) { return WriteTextureStream(out, existing, t, frames, colors); },
+            result);
+        const std::size_t outSize = result.size() - 1;
         if (!written || outSize != size) __builtin_trap();
-        result.push_back(0);
 
         std::FILE* again = Open(result, outSize);
         TextureList relisted;
