@@ -188,13 +188,20 @@ FileResult FindTextureFile(const std::string& fileName, FileAccess& files, std::
     const Stream stream = Open(fileName, files);
     if (!stream) return FileResult::OpenFailed;
     TextureList list;
-    const FileResult listed = ListTextureStream(stream.get(), list);
+    FileResult listed = ListTextureStream(stream.get(), list);
     if (listed != FileResult::Ok) return listed;
     if (!list.TexturesElsewhere) {
         textureFile = fileName;
         return FileResult::Ok;
     }
-    return FindModelTextureFile(fileName, files, textureFile);
+    const FileResult found = FindModelTextureFile(fileName, files, textureFile);
+    if (found != FileResult::Ok) return found;
+    // The texture file is a model with textures of its own.
+    const Stream textures = Open(textureFile, files);
+    if (!textures) return FileResult::OpenFailed;
+    listed = ListTextureStream(textures.get(), list);
+    if (listed != FileResult::Ok) return listed;
+    return list.Kind == &StudioModelKind && !list.TexturesElsewhere ? FileResult::Ok : FileResult::Unsupported;
 }
 
 // Opens the file the textures of `fileName` live in.
@@ -316,7 +323,7 @@ FileResult ListTextures(const std::string& fileName, FileAccess& files, TextureL
     TextureList read;
     const FileResult status = ListTextureStream(stream.get(), read);
     if (status != FileResult::Ok) return status;
-    if (read.TexturesElsewhere) return FileResult::Unsupported;  // a texture file without textures
+    if (read.TexturesElsewhere) return FileResult::Unsupported;  // changed since it was looked at
     for (TextureInfo& info : read.Textures) {
         if (info.Name.empty()) info.Name = BareName(textureFile);
     }

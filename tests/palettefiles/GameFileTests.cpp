@@ -415,6 +415,8 @@ TEST_F(GameFiles, WhatKeepsATextureFileFromBeingUsed) {
     EXPECT_EQ(List(model, list), FileResult::Unsupported) << "a texture file without textures";
     folder.Write("barneyt.mdl", "IDST");
     EXPECT_EQ(List(model, list), FileResult::Unsupported) << "a texture file cut short";
+    folder.Write("barneyt.mdl", Wad({{"A", 0x43, MipLump("a", 8, 8)}}));
+    EXPECT_EQ(List(model, list), FileResult::Unsupported) << "a texture file that is not a model";
     EXPECT_TRUE(list.Textures.empty());
     GameTexture texture;
     EXPECT_EQ(ReadTexture(model.string(), 0, StandardFileAccess(), texture), FileResult::Unsupported);
