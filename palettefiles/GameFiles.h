@@ -42,7 +42,8 @@ struct TextureInfo {
     // A model's texture name, a WAD lump's name in the directory. A texture without a name (a
     // sprite's: it has none) is named after its file, without the folder and the extension.
     std::string Name;
-    std::int32_t Width = 0;   // a sprite's: the largest frame's, as its header says
+    // A sprite's are its widest frame's width and its tallest frame's height.
+    std::int32_t Width = 0;
     std::int32_t Height = 0;
     // A model texture's flags (kTexture...), a WAD lump's type (kLump...) or a sprite's
     // texture format (kSprite...).

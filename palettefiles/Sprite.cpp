@@ -40,8 +40,6 @@ FileResult Read(FileBytes& in, GameFileLayout& layout) {
     TexturePlace place;
     place.Info.Flags = Little32(header + 12);
     place.Info.Transparent255 = place.Info.Flags == kSpriteAlphaTest;
-    place.Info.Width = std::int32_t(Little32(header + 20));
-    place.Info.Height = std::int32_t(Little32(header + 24));
     place.Info.PaletteColours = std::size_t(std::min<std::int16_t>(count, 256));
     place.PaletteOffset = kHeaderSize + 2;
     std::uint64_t at = place.PaletteOffset + 3 * std::uint64_t(count);
@@ -68,6 +66,11 @@ FileResult Read(FileBytes& in, GameFileLayout& layout) {
         }
     }
     place.Info.Frames = place.Frames.size();
+    // The header's largest width and height are not relied on: the frames say.
+    for (const PicturePlace& frame : place.Frames) {
+        place.Info.Width = std::max(place.Info.Width, frame.Width);
+        place.Info.Height = std::max(place.Info.Height, frame.Height);
+    }
     layout.Textures.push_back(std::move(place));
     return FileResult::Ok;
 }

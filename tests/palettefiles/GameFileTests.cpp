@@ -277,9 +277,9 @@ TEST_F(GameFiles, ListsTexturesInFileOrder) {
           {"BACKTILE", 6, 5, 0x42, false, 1, 256},
           {"CONCHARS", 256, 3, 0x46, false, 1, 256}}},
         {"sprite", Sprite(kSpriteAlphaTest, {{4, 2}, {3, 3, 1}, {2, 5, 1}, {1, 1}}),
-         {{"sprite", 32, 24, kSpriteAlphaTest, true, 4, 256}}},
+         {{"sprite", 4, 5, kSpriteAlphaTest, true, 4, 256}}},
         {"additive sprite of 16 colours", Sprite(kSpriteAdditive, {{2, 2}}, 16),
-         {{"additive sprite of 16 colours", 32, 24, kSpriteAdditive, false, 1, 16}}},
+         {{"additive sprite of 16 colours", 2, 2, kSpriteAdditive, false, 1, 16}}},
     };
     for (const ListCase& c : cases) {
         SCOPED_TRACE(c.Name);
