@@ -15,6 +15,7 @@
 
 #include "palettefiles/Formats.h"
 #include "palettefiles/GameFiles.h"
+#include "tests/palettefiles/GameFileWriters.h"
 
 namespace {
 
@@ -34,83 +35,22 @@ struct Case {
     bool (*step)(const std::string& file) = nullptr;
 };
 
-void Put32(std::string& bytes, std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[at + std::size_t(i)] = char(value >> (8 * i));
-}
-
-std::string Le32(std::uint32_t value) {
-    std::string bytes(4, '\0');
-    Put32(bytes, 0, value);
-    return bytes;
-}
-
-std::string Pixels(int width, int height) {
-    std::string pixels(std::size_t(width) * std::size_t(height), '\0');
-    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = char((i * 7 + i / 512) & 0xFF);
-    return pixels;
-}
-
-std::string Palette() {
-    std::string bytes;
-    for (int i = 0; i < 256; ++i) {
-        const PaletteEntry e = Expected(i);
-        bytes += {char(e.Red), char(e.Green), char(e.Blue)};
-    }
-    return bytes;
-}
-
-// A model of about 3 MB: a 512 x 512 texture and forty of 256 x 256, with 100 KB of other data.
+// A model of about 3 MB: a 512 x 512 texture and forty-two of 256 x 256.
 std::string LargeModel() {
-    std::string bytes(244, '\0');
-    bytes.replace(0, 4, "IDST");
-    Put32(bytes, 4, 10);
-    bytes += std::string(100 * 1024, '\x11');
-    const int count = 41;
-    const std::size_t table = bytes.size();
-    bytes += std::string(80 * count, '\0');
-    Put32(bytes, 180, count);
-    Put32(bytes, 184, std::uint32_t(table));
-    for (int i = 0; i < count; ++i) {
-        const int side = i == 0 ? 512 : 256;
-        const std::size_t entry = table + 80 * std::size_t(i);
-        bytes.replace(entry, 10, "texture" + std::to_string(100 + i));
-        Put32(bytes, entry + 68, std::uint32_t(side));
-        Put32(bytes, entry + 72, std::uint32_t(side));
-        Put32(bytes, entry + 76, std::uint32_t(bytes.size()));
-        bytes += Pixels(side, side) + Palette();
-    }
-    Put32(bytes, 72, std::uint32_t(bytes.size()));
-    return bytes;
-}
-
-// A WAD3 file of one 512 x 512 mip texture.
-std::string LargeWad() {
-    std::string lump = std::string("BRICK").append(11, '\0') + Le32(512) + Le32(512);
-    std::uint32_t at = 40;
-    for (int level = 0; level < 4; ++level) {
-        lump += Le32(at);
-        at += std::uint32_t((512 >> level) * (512 >> level));
-    }
-    lump += Pixels(512, 512) + std::string(at - 40 - 512 * 512, '\x22') + std::string("\0\1", 2) + Palette() + "\0\0";
-    return "WAD3" + Le32(1) + Le32(12 + std::uint32_t(lump.size())) + lump + Le32(12) + Le32(std::uint32_t(lump.size())) +
-           Le32(std::uint32_t(lump.size())) + std::string("\x43\0\0\0", 4) + std::string("BRICK").append(11, '\0');
-}
-
-// A sprite of one 512 x 512 frame.
-std::string LargeSprite() {
-    return "IDSP" + Le32(2) + Le32(2) + Le32(0) + Le32(0) + Le32(512) + Le32(512) + Le32(1) + Le32(0) + Le32(0) +
-           std::string("\0\1", 2) + Palette() + Le32(0) + Le32(0) + Le32(0) + Le32(512) + Le32(512) + Pixels(512, 512);
+    std::vector<gamefiles::ModelTexture> textures = {{"texture100", 0, 512, 512}};
+    for (int i = 1; i < 43; ++i) textures.push_back({"texture" + std::to_string(100 + i), 0, 256, 256});
+    return gamefiles::Model(textures);
 }
 
 bool ListModel(const std::string& file) {
     TextureList list;
-    return ListTextures(file, StandardFileAccess(), list) == FileResult::Ok && list.Textures.size() == 41;
+    return ListTextures(file, StandardFileAccess(), list) == FileResult::Ok && list.Textures.size() == 43;
 }
 
 bool ReadLargeTexture(const std::string& file) {
     GameTexture texture;
     return ReadTexture(file, 0, StandardFileAccess(), texture) == FileResult::Ok && texture.Frames[0].Width == 512 &&
-           texture.Palette[255].Red == Expected(255).Red;
+           texture.Frames[0].Height == 512;
 }
 
 bool ListAndReadLargeTexture(const std::string& file) {
@@ -233,8 +173,9 @@ int main(int argc, char** argv) {
     bool ok = WritePaletteFile(riff, colors, RiffFormat, StandardFileAccess()) == FileResult::Ok && WriteFile(jasc, text, "", 0) &&
               WriteFile(jascLong, text, lines, 1024 * kMiB) &&
               WriteFile(longLine, "JASC-PAL\r\n0100\r\n256\r\n", digits, 256 * kMiB) &&
-              WriteFile(model, LargeModel(), "", 0) && WriteFile(wad, LargeWad(), "", 0) &&
-              WriteFile(sprite, LargeSprite(), "", 0);
+              WriteFile(model, LargeModel(), "", 0) &&
+              WriteFile(wad, gamefiles::Wad({{"BRICK", kLumpMipTexture, gamefiles::MipLump("brick", 512, 512)}}), "", 0) &&
+              WriteFile(sprite, gamefiles::Sprite(kSpriteNormal, {{512, 512}}), "", 0);
 
     if (ok) {
         const Case cases[] = {
@@ -243,7 +184,7 @@ int main(int argc, char** argv) {
             {"JASC, 256 entries", jasc, 0.5, 100, true},
             {"JASC, 256 entries, then 1 GiB of lines", jascLong, 0.5, 100, true},
             {"JASC, 4th line 256 MiB without a break", longLine, 0, 3, false},
-            {"Model of 41 textures: its texture list", model, 0.5, 100, false, ListModel},
+            {"Model of 43 textures: its texture list", model, 0.5, 100, false, ListModel},
             {"Model: its 512 x 512 texture read", model, 0.5, 100, false, ReadLargeTexture},
             {"WAD3: list and 512 x 512 texture read", wad, 0.5, 100, false, ListAndReadLargeTexture},
             {"Sprite: list and 512 x 512 frame read", sprite, 0.5, 100, false, ListAndReadLargeTexture},
