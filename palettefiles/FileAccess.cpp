@@ -1,6 +1,8 @@
 #include "palettefiles/FileAccess.h"
 
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -47,6 +49,18 @@ MoveOutcome FileAccess::MoveToNewName(const std::string& from, const std::string
     if (std::rename(from.c_str(), to.c_str()) == 0) return MoveOutcome::Moved;
     Remove(to);
     return MoveOutcome::Failed;
+}
+
+bool FileAccess::ListFolder(const std::string& folder, std::vector<std::string>& names) {
+    std::error_code error;
+    std::filesystem::directory_iterator it(folder.empty() ? std::string(".") : folder, error);
+    if (error) return false;
+    names.clear();
+    for (; it != std::filesystem::directory_iterator(); it.increment(error)) {
+        if (error) return false;
+        if (it->is_regular_file(error)) names.push_back(it->path().filename().string());
+    }
+    return !error;
 }
 
 FileAccess& StandardFileAccess() {

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // How a finished temporary file takes the target's place. Unsupported means the system has
 // no atomic replace; the save then moves the old file aside and the new one in.
@@ -37,8 +38,12 @@ public:
     // Gives a file a name that nothing has; a taken name is never replaced (Exists). The
     // standard library's way unless the access has its own.
     virtual MoveOutcome MoveToNewName(const std::string& from, const std::string& to);
+    // The names (without the folder) of the files in `folder`, an empty text meaning the
+    // current folder; false when the folder cannot be read. The standard library's answer
+    // unless the access has its own.
+    virtual bool ListFolder(const std::string& folder, std::vector<std::string>& names);
 };
 
 // The standard library's file functions: fopen ("wbx" for a new file), remove and rename,
-// which replaces an existing target atomically on POSIX systems.
+// which replaces an existing target atomically on POSIX systems, and its folder listing.
 FileAccess& StandardFileAccess();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 ByteSource::ByteSource(std::FILE* stream) : stream_(stream) {
     // Read until the head is full, the file ends or the stream fails.
@@ -179,4 +180,16 @@ void PictureColours::Give(PaletteEntry (&entries)[256]) const {
         const std::uint32_t rgb = rgb_[order[i]];
         entries[i] = PaletteEntry{std::uint8_t(rgb >> 16), std::uint8_t(rgb >> 8), std::uint8_t(rgb), 0};
     }
+}
+
+std::int64_t StreamSize(std::FILE* in) {
+    const long at = std::ftell(in);
+    if (at < 0 || std::fseek(in, 0, SEEK_END) != 0) return -1;
+    const long size = std::ftell(in);
+    if (std::fseek(in, at, SEEK_SET) != 0) return -1;
+    return size;
+}
+
+bool SeekTo(std::FILE* in, std::uint64_t offset) {
+    return offset <= std::uint64_t(std::numeric_limits<long>::max()) && std::fseek(in, long(offset), SEEK_SET) == 0;
 }

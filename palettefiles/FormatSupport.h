@@ -122,6 +122,11 @@ private:
 constexpr std::uint64_t kMostPicturePixels = std::uint64_t(1) << 24;
 constexpr std::uint32_t kMostPictureWidth = 1u << 16;
 
+// A stream's size, or -1 when it cannot be told; the position is kept.
+std::int64_t StreamSize(std::FILE* in);
+// Sets the stream's position; false when it cannot.
+bool SeekTo(std::FILE* in, std::uint64_t offset);
+
 // Leading and trailing blanks and tabs taken off.
 std::string Trim(const std::string& text);
 bool IsHexDigit(char c);

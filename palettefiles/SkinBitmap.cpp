@@ -23,19 +23,6 @@ void PutLittle32(unsigned char* p, std::uint32_t value) {
 
 FileResult ShortRead(std::FILE* in) { return std::ferror(in) ? FileResult::ReadFailed : FileResult::Unsupported; }
 
-// The stream's size, or -1 when it cannot be told; the position is kept.
-std::int64_t StreamSize(std::FILE* in) {
-    const long at = std::ftell(in);
-    if (at < 0 || std::fseek(in, 0, SEEK_END) != 0) return -1;
-    const long size = std::ftell(in);
-    if (std::fseek(in, at, SEEK_SET) != 0) return -1;
-    return size;
-}
-
-bool SeekTo(std::FILE* in, std::uint64_t offset) {
-    return offset <= std::uint64_t(std::numeric_limits<long>::max()) && std::fseek(in, long(offset), SEEK_SET) == 0;
-}
-
 // At most `limit` bytes of a stream, a buffer at a time.
 class LimitedBytes {
 public:

@@ -2,7 +2,10 @@
 # Benchmarks the palette file readers: builds bench/palette_bench.cpp natively (g++ -O2) into
 # build/bench/ and prints time per read and peak memory for a 256-entry RIFF file, a 256-entry
 # JASC file, that JASC file followed by 1 GiB of further lines, and a JASC file whose fourth
-# line is 256 MiB long. The files (about 1.3 GiB) go to a temporary folder under BENCH_TMPDIR
+# line is 256 MiB long; and for the game's files, the texture list of a 3 MB model of 43
+# textures, its 512 x 512 texture read, a WAD3 file's and a sprite's 512 x 512 texture listed
+# and read (goal: within 20 ms each), and a WAD3 texture's changed pixels written back with its
+# smaller levels made again. The files (about 1.3 GiB) go to a temporary folder under BENCH_TMPDIR
 # (default: TMPDIR or /tmp) that is removed afterwards.
 set -euo pipefail
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The long fuzz run: the palette readers' fuzzer (with AddressSanitizer and
 # UndefinedBehaviorSanitizer) for FUZZ_RUNS executions (default 10 million) through the format
-# check, and as many for each format's reader alone and for the skin's decoder and writer
-# (FUZZ_FORMAT, see scripts/fuzz.sh). Each
+# check, and as many for each format's reader alone, for the skin's decoder and writer and
+# for each of the game files' kinds (FUZZ_FORMAT, see scripts/fuzz.sh). Each
 # run starts from its corpus kept in tests/fuzz/ (corpus/, corpus-FORMAT/) and, when it found
 # nothing, merges what it learnt back there, minimised, to be committed. Exits non-zero on the
 # first finding, leaving the input in build/fuzz/. FUZZ_FORMATS lists the readers to run
@@ -11,7 +11,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 scripts/setup.sh test
-for format in "" ${FUZZ_FORMATS:-pal jasc act gpl txt hex bmp png ase skin}; do
+for format in "" ${FUZZ_FORMATS:-pal jasc act gpl txt hex bmp png ase skin mdl wad spr}; do
   kept="tests/fuzz/corpus${format:+-$format}"
   work="$root/build/fuzz/long-corpus${format:+-$format}"
   rm -rf "$work"

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Fuzzes the palette file readers and the skin's decoder and writer: builds tests/fuzz/palette_fuzz.cpp with libFuzzer,
-# AddressSanitizer and UndefinedBehaviorSanitizer into build/fuzz/, seeds the corpus from the
+# Fuzzes the palette file readers, the skin's decoder and writer and the game files' readers
+# and writer: builds tests/fuzz/palette_fuzz.cpp with libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer into build/fuzz/, seeds the corpus from the
 # test fixtures, the real-world palettes in tests/palettes/ and the kept corpus in
 # tests/fuzz/corpus/, and runs for FUZZ_SECONDS (default 60), or for FUZZ_RUNS executions
 # when that is set (then with no time limit). FUZZ_FORMAT names one format's reader to fuzz
-# alone, or "skin" the skin's decoder and writer (see tests/fuzz/palette_fuzz.cpp; its kept
+# alone, "skin" the skin's decoder and writer, or "mdl", "wad" or "spr" the game files' reader
+# and writer of that kind (see tests/fuzz/palette_fuzz.cpp; its kept
 # corpus is tests/fuzz/corpus-FORMAT/); unset,
 # every file goes through the format check. FUZZ_CORPUS names the folder the corpus grows in
 # (default build/fuzz/corpus). Exits non-zero on any finding; the failing input is left in

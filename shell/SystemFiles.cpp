@@ -42,6 +42,10 @@ class SystemFiles : public FileAccess {
     }
     return MoveOutcome::Failed;
   }
+
+  bool ListFolder(const std::string& folder, std::vector<std::string>& names) override {
+    return Sys().ListFolder(folder, names);
+  }
 };
 
 }  // namespace

@@ -192,6 +192,9 @@ class SystemPort {
   virtual PathKind PathKindOf(const std::string& path) = 0;
   // The path with the current folder before it when it is relative, as the system resolves it.
   virtual std::string FullPathName(const std::string& path) = 0;
+  // The names (without the folder) of the files in a folder, an empty text meaning the current
+  // folder; false when it cannot be read.
+  virtual bool ListFolder(const std::string& folder, std::vector<std::string>& names) = 0;
 
   // The system's own message box with an OK button, modal over its owner.
   virtual void ShowSystemMessageBox(WindowId owner, const std::string& caption, const std::string& text) = 0;

@@ -657,14 +657,7 @@ TEST_F(Writers, ColorTablesReopenWhateverTheirFirstColoursSpell) {
 
 // A failed save of any format leaves the old file as it was and no file of its own.
 TEST_F(Writers, AFailedSaveOfAnyFormatKeepsTheOldFile) {
-    class RefusingReplace : public FileAccess {
-    public:
-        std::FILE* OpenForReading(const std::string& p) override { return StandardFileAccess().OpenForReading(p); }
-        std::FILE* CreateNew(const std::string& p, CreateOutcome& o) override { return StandardFileAccess().CreateNew(p, o); }
-        std::FILE* OpenForWriting(const std::string& p) override { return StandardFileAccess().OpenForWriting(p); }
-        bool Remove(const std::string& p) override { return StandardFileAccess().Remove(p); }
-        ReplaceOutcome Replace(const std::string&, const std::string&) override { return ReplaceOutcome::Failed; }
-    } refusing;
+    ReplacingFiles refusing([](const std::string&, const std::string&) { return ReplaceOutcome::Failed; });
     for (const PaletteFormatInfo* format : {&RiffFormat, &JascFormat, &ActFormat, &GplFormat}) {
         SCOPED_TRACE(format->Name);
         const fs::path target = folder.Write("keep.pal", "the user's palette");

@@ -12,6 +12,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "palettefiles/Formats.h"
 #include "palettefiles/PaletteFile.h"
@@ -49,16 +50,27 @@ inline ReplaceOutcome ReplaceByRename(const std::string& from, const std::string
     return StandardFileAccess().Replace(from, to);
 }
 
-// The standard library's files, with the test's way of replacing the target.
-class ReplacingFiles : public FileAccess {
+// The standard library's files, for a test to change one operation of.
+class ForwardingFiles : public FileAccess {
 public:
-    explicit ReplacingFiles(ReplaceFileFn replace) : replace_(replace) {}
     std::FILE* OpenForReading(const std::string& path) override { return StandardFileAccess().OpenForReading(path); }
     std::FILE* CreateNew(const std::string& path, CreateOutcome& outcome) override {
         return StandardFileAccess().CreateNew(path, outcome);
     }
     std::FILE* OpenForWriting(const std::string& path) override { return StandardFileAccess().OpenForWriting(path); }
     bool Remove(const std::string& path) override { return StandardFileAccess().Remove(path); }
+    ReplaceOutcome Replace(const std::string& from, const std::string& to) override {
+        return StandardFileAccess().Replace(from, to);
+    }
+    bool ListFolder(const std::string& folder, std::vector<std::string>& names) override {
+        return StandardFileAccess().ListFolder(folder, names);
+    }
+};
+
+// The standard library's files, with the test's way of replacing the target.
+class ReplacingFiles : public ForwardingFiles {
+public:
+    explicit ReplacingFiles(ReplaceFileFn replace) : replace_(replace) {}
     ReplaceOutcome Replace(const std::string& from, const std::string& to) override { return replace_(from, to); }
 
 private:

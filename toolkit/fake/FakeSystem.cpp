@@ -702,6 +702,18 @@ std::string FakeSystem::FullPathName(const std::string& path) {
   return absolute || currentFolder_.empty() ? path : currentFolder_ + "\\" + path;
 }
 
+bool FakeSystem::ListFolder(const std::string& folder, std::vector<std::string>& names) {
+  std::error_code error;
+  std::filesystem::directory_iterator it(folder.empty() ? std::string(".") : folder, error);
+  if (error) return false;
+  names.clear();
+  for (; it != std::filesystem::directory_iterator(); it.increment(error)) {
+    if (error) return false;
+    if (it->is_regular_file(error)) names.push_back(it->path().filename().string());
+  }
+  return !error;
+}
+
 void FakeSystem::ShowHintWindow(const TPoint& screenPos, const std::string& text, const TFont&) {
   hintVisible_ = true;
   hintText_ = text;

@@ -296,6 +296,7 @@ class FakeSystem : public SystemPort {
   MoveFileStatus MoveFileToNewName(const std::string& from, const std::string& to) override;
   PathKind PathKindOf(const std::string& path) override;
   std::string FullPathName(const std::string& path) override;
+  bool ListFolder(const std::string& folder, std::vector<std::string>& names) override;
   void ShowSystemMessageBox(WindowId owner, const std::string& caption, const std::string& text) override;
   void ShowHintWindow(const TPoint& screenPos, const std::string& text, const TFont& font) override;
   void HideHintWindow() override { hintVisible_ = false; }

@@ -79,6 +79,25 @@ BOOL MoveReplacing(const std::string& from, const std::string& to) {
   return MoveFileExA(ToAnsi(from).c_str(), ToAnsi(to).c_str(), flags);
 }
 
+// The files a search begun by FindFirstFile finds, into `names` once it has ended as a search
+// ends; a search that finds nothing is an empty folder.
+template <class Data, class Next, class NameOf>
+bool CollectFiles(HANDLE find, Data& data, Next next, NameOf nameOf, std::vector<std::string>& names) {
+  if (find == INVALID_HANDLE_VALUE) {
+    if (GetLastError() != ERROR_FILE_NOT_FOUND) return false;
+    names.clear();
+    return true;
+  }
+  std::vector<std::string> found;
+  do {
+    if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) found.push_back(nameOf(data.cFileName));
+  } while (next(find, &data));
+  const bool ended = GetLastError() == ERROR_NO_MORE_FILES;
+  FindClose(find);
+  if (ended) names = std::move(found);
+  return ended;
+}
+
 }  // namespace
 
 std::FILE* Win32System::OpenFileForReading(const std::string& path) {
@@ -156,6 +175,21 @@ std::string Win32System::FullPathName(const std::string& path) {
     return GetFullPathNameA(ansi.c_str(), size, buffer, nullptr);
   });
   return result.empty() ? path : FromAnsi(result.data());
+}
+
+bool Win32System::ListFolder(const std::string& folder, std::vector<std::string>& names) {
+  const std::string pattern = (folder.empty() ? std::string(".") : folder) + "\\*";
+  if (UnicodeSystem()) {
+    static const auto findFirst = SystemFunction<decltype(&FindFirstFileW)>("kernel32.dll", "FindFirstFileW");
+    static const auto findNext = SystemFunction<decltype(&FindNextFileW)>("kernel32.dll", "FindNextFileW");
+    if (findFirst && findNext) {
+      WIN32_FIND_DATAW data;
+      return CollectFiles(findFirst(Wide(pattern).data(), &data), data, findNext, Utf8, names);
+    }
+  }
+  WIN32_FIND_DATAA data;
+  return CollectFiles(FindFirstFileA(ToAnsi(pattern).c_str(), &data), data, FindNextFileA,
+                      [](const char* name) { return FromAnsi(name); }, names);
 }
 
 }  // namespace win32side
