@@ -39,9 +39,8 @@ public:
     // standard library's way unless the access has its own.
     virtual MoveOutcome MoveToNewName(const std::string& from, const std::string& to);
     // The names (without the folder) of the files in `folder`, an empty text meaning the
-    // current folder; false when the folder cannot be read. The standard library's answer
-    // unless the access has its own.
-    virtual bool ListFolder(const std::string& folder, std::vector<std::string>& names);
+    // current folder; false when the folder cannot be read.
+    virtual bool ListFolder(const std::string& folder, std::vector<std::string>& names) = 0;
 };
 
 // The standard library's file functions: fopen ("wbx" for a new file), remove and rename,

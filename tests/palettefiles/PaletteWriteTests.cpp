@@ -210,6 +210,7 @@ public:
     std::FILE* OpenForWriting(const std::string& p) override { return StandardFileAccess().OpenForWriting(p); }
     bool Remove(const std::string& p) override { return !failRemovals && StandardFileAccess().Remove(p); }
     ReplaceOutcome Replace(const std::string&, const std::string&) override { return ReplaceOutcome::Unsupported; }
+    bool ListFolder(const std::string& f, std::vector<std::string>& n) override { return StandardFileAccess().ListFolder(f, n); }
     MoveOutcome MoveToNewName(const std::string& from, const std::string& to) override {
         const std::string move = fs::path(from).filename().string() + ">" + fs::path(to).filename().string();
         if (failedMoves.count(move)) return MoveOutcome::Failed;
@@ -275,6 +276,9 @@ TEST_F(PaletteWrite, AnExistingFileThatCannotBeReadIsLeftAlone) {
         std::FILE* OpenForWriting(const std::string& p) override { return StandardFileAccess().OpenForWriting(p); }
         bool Remove(const std::string& p) override { return StandardFileAccess().Remove(p); }
         ReplaceOutcome Replace(const std::string& from, const std::string& to) override { return ReplaceByRename(from, to); }
+        bool ListFolder(const std::string& f, std::vector<std::string>& n) override {
+            return StandardFileAccess().ListFolder(f, n);
+        }
     } files;
     const fs::path target = folder.Write("skin.bmp", "a skin no one may read");
     for (const PaletteFormatInfo* format : {&BmpFormat, &RiffFormat}) {
