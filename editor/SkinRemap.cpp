@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numeric>
 
@@ -37,6 +38,11 @@ namespace {
 double Degrees(double radians) { return radians * 180.0 / kPi; }
 double Radians(double degrees) { return degrees * kPi / 180.0; }
 
+double Seventh(double x) {
+  const double x2 = x * x;
+  return x2 * x2 * x2 * x;
+}
+
 double Hue(double b, double a) {
   if (a == 0 && b == 0) return 0;
   const double h = Degrees(std::atan2(b, a));
@@ -48,11 +54,11 @@ double Hue(double b, double a) {
 
 double Ciede2000(const TLab& one, const TLab& two) {
   const double pow25_7 = 6103515625.0;  // 25^7
-  const double c1 = std::hypot(one.a, one.b), c2 = std::hypot(two.a, two.b);
-  const double cMean7 = std::pow((c1 + c2) / 2.0, 7.0);
+  const double c1 = std::sqrt(one.a * one.a + one.b * one.b), c2 = std::sqrt(two.a * two.a + two.b * two.b);
+  const double cMean7 = Seventh((c1 + c2) / 2.0);
   const double g = 0.5 * (1.0 - std::sqrt(cMean7 / (cMean7 + pow25_7)));
   const double a1 = (1.0 + g) * one.a, a2 = (1.0 + g) * two.a;
-  const double cp1 = std::hypot(a1, one.b), cp2 = std::hypot(a2, two.b);
+  const double cp1 = std::sqrt(a1 * a1 + one.b * one.b), cp2 = std::sqrt(a2 * a2 + two.b * two.b);
   const double h1 = Hue(one.b, a1), h2 = Hue(two.b, a2);
 
   const double dL = two.L - one.L;
@@ -75,10 +81,19 @@ double Ciede2000(const TLab& one, const TLab& two) {
       hMean = h1 + h2 < 360.0 ? (h1 + h2 + 360.0) / 2.0 : (h1 + h2 - 360.0) / 2.0;
     }
   }
-  const double t = 1.0 - 0.17 * std::cos(Radians(hMean - 30.0)) + 0.24 * std::cos(Radians(2.0 * hMean)) +
-                   0.32 * std::cos(Radians(3.0 * hMean + 6.0)) - 0.20 * std::cos(Radians(4.0 * hMean - 63.0));
-  const double dTheta = 30.0 * std::exp(-std::pow((hMean - 275.0) / 25.0, 2.0));
-  const double cpMean7 = std::pow(cpMean, 7.0);
+  // The four cosines of multiples of the mean hue, from its own cosine and sine.
+  const double k1 = std::cos(Radians(hMean)), n1 = std::sin(Radians(hMean));
+  const double k2 = 2.0 * k1 * k1 - 1.0, n2 = 2.0 * n1 * k1;
+  const double k3 = k1 * k2 - n1 * n2, n3 = n1 * k2 + k1 * n2;
+  const double k4 = k2 * k2 - n2 * n2, n4 = 2.0 * n2 * k2;
+  const auto cosShifted = [](double cosine, double sine, double shift) {
+    return cosine * std::cos(Radians(shift)) - sine * std::sin(Radians(shift));
+  };
+  const double t = 1.0 - 0.17 * cosShifted(k1, n1, -30.0) + 0.24 * k2 + 0.32 * cosShifted(k3, n3, 6.0) -
+                   0.20 * cosShifted(k4, n4, -63.0);
+  const double hFar = (hMean - 275.0) / 25.0;
+  const double dTheta = 30.0 * std::exp(-hFar * hFar);
+  const double cpMean7 = Seventh(cpMean);
   const double rc = 2.0 * std::sqrt(cpMean7 / (cpMean7 + pow25_7));
   const double l50 = (lMean - 50.0) * (lMean - 50.0);
   const double sl = 1.0 + 0.015 * l50 / std::sqrt(20.0 + l50);
@@ -171,16 +186,39 @@ struct Use {
   std::array<std::uint64_t, 256> Outside{};
 };
 
+// Whether the part's mask is all outside (0), all inside (1) or mixed (2) over 8 pixels: boxes
+// make long runs of either, which then take one table without a look at each pixel's mask.
+int MaskRun(const std::uint8_t* inside) {
+  std::uint64_t word;
+  std::memcpy(&word, inside, sizeof word);
+  if (word == 0) return 0;
+  if (word == 0x0101010101010101ull) return 1;
+  return 2;
+}
+
 Use CountUse(const TSkinIndices& indices, const std::vector<std::uint8_t>& part) {
-  // Four tables taken in turn, so that runs of one index do not wait on their own counts.
+  // Four tables taken in turn, so that runs of one index do not wait on their own counts; the
+  // part's counts at 256 on.
   std::vector<std::uint32_t> tables(4 * 512, 0);
   const std::size_t n = indices.size();
   const std::uint8_t* pixel = indices.data();
   const std::uint8_t* inside = part.data();
   std::size_t p = 0;
-  for (; p + 4 <= n; p += 4) {
-    for (std::size_t k = 0; k < 4; ++k) {
-      ++tables[k * 512 + (inside[p + k] != 0 ? 256u : 0u) + pixel[p + k]];
+  for (; p + 8 <= n; p += 8) {
+    const int run = MaskRun(inside + p);
+    if (run < 2) {
+      std::uint32_t* t = tables.data() + (run ? 256 : 0);
+      const std::uint8_t* px = pixel + p;
+      ++t[px[0]];
+      ++t[512 + px[1]];
+      ++t[1024 + px[2]];
+      ++t[1536 + px[3]];
+      ++t[px[4]];
+      ++t[512 + px[5]];
+      ++t[1024 + px[6]];
+      ++t[1536 + px[7]];
+    } else {
+      for (std::size_t k = 0; k < 8; ++k) ++tables[(k & 3) * 512 + (inside[p + k] != 0 ? 256u : 0u) + pixel[p + k]];
     }
   }
   for (; p < n; ++p) ++tables[(inside[p] != 0 ? 256u : 0u) + pixel[p]];
@@ -192,6 +230,30 @@ Use CountUse(const TSkinIndices& indices, const std::vector<std::uint8_t>& part)
     }
   }
   return use;
+}
+
+// Every pixel through the table: the part's at 256 + index, the others' at index.
+void Rewrite(const TSkinIndices& indices, const std::vector<std::uint8_t>& part,
+             const std::array<std::uint8_t, 512>& table, TSkinIndices& out) {
+  out.resize(indices.size());
+  const std::size_t n = indices.size();
+  const std::uint8_t* from = indices.data();
+  const std::uint8_t* inside = part.data();
+  std::uint8_t* to = out.data();
+  std::size_t p = 0;
+  for (; p + 8 <= n; p += 8) {
+    const int run = MaskRun(inside + p);
+    if (run < 2) {
+      const std::uint8_t* lookup = table.data() + (run ? 256 : 0);
+      const std::uint8_t* px = from + p;
+      const std::uint8_t eight[8] = {lookup[px[0]], lookup[px[1]], lookup[px[2]], lookup[px[3]],
+                                     lookup[px[4]], lookup[px[5]], lookup[px[6]], lookup[px[7]]};
+      std::memcpy(to + p, eight, 8);
+    } else {
+      for (std::size_t k = 0; k < 8; ++k) to[p + k] = table[(inside[p + k] != 0 ? 256u : 0u) + from[p + k]];
+    }
+  }
+  for (; p < n; ++p) to[p] = table[(inside[p] != 0 ? 256u : 0u) + from[p]];
 }
 
 // Where the colours of the range's entries that outside pixels still use go: entries outside
@@ -394,11 +456,7 @@ TMadeTeamColors MakeTeamColors(const TPaletteColors& colors, const TSkinIndices&
       }
     }
   }
-  made.Indices.resize(indices.size());
-  const std::uint8_t* from = indices.data();
-  const std::uint8_t* inside = part.data();
-  std::uint8_t* to = made.Indices.data();
-  for (std::size_t p = 0, n = indices.size(); p < n; ++p) to[p] = table[(inside[p] != 0 ? 256u : 0u) + from[p]];
+  Rewrite(indices, part, table, made.Indices);
   return made;
 }
 
