@@ -459,35 +459,3 @@ TMadeTeamColors MakeTeamColors(const TPaletteColors& colors, const TSkinIndices&
   Rewrite(indices, part, table, made.Indices);
   return made;
 }
-
-std::array<std::uint8_t, 256> SortGroups() {
-  std::array<std::uint8_t, 256> groups{};
-  for (int i = 160; i < 224; ++i) groups[i] = i < 192 ? 1 : 2;
-  return groups;
-}
-
-std::array<std::uint8_t, 256> FollowColours(const TPaletteColors& before, const TPaletteColors& after,
-                                            const std::array<std::uint8_t, 256>& groups) {
-  std::array<std::uint8_t, 256> moved{};
-  std::array<bool, 256> placed{};  // new places already given to an entry
-  std::array<bool, 256> done{};
-  for (int i = 0; i < 256; ++i) {
-    moved[i] = std::uint8_t(i);
-    if (before[i] == after[i]) placed[i] = done[i] = true;
-  }
-  for (int i = 0; i < 256; ++i) {
-    if (done[i]) continue;
-    for (int j = 0; j < 256; ++j) {
-      if (!placed[j] && groups[j] == groups[i] && after[j] == before[i]) {
-        moved[i] = std::uint8_t(j);
-        placed[j] = true;
-        break;
-      }
-    }
-  }
-  return moved;
-}
-
-void MovePixels(TSkinIndices& indices, const std::array<std::uint8_t, 256>& moved) {
-  for (std::uint8_t& index : indices) index = moved[index];
-}

@@ -1,7 +1,7 @@
 // A skin's pixels moved with its palette, so that it looks as it did: a part of the skin put
-// into a team colour range as a ramp (Make Top Colors, Make Bottom Colors), and the pixels
-// following a reordering of the palette (Sort). Pure functions of a palette and its pixels, so
-// that the caller applies the palette and the pixels as one change. Standard library only.
+// into a team colour range as a ramp (Make Top Colors, Make Bottom Colors). Pure functions of a
+// palette and its pixels, whose result the palette model takes as one change (ChangeSkin).
+// Standard library only.
 #pragma once
 
 #include <array>
@@ -96,16 +96,3 @@ struct TMadeTeamColors {
 // unless the outcome is Done.
 TMadeTeamColors MakeTeamColors(const TPaletteColors& colors, const TSkinIndices& indices,
                                const std::vector<std::uint8_t>& part, const TTeamRanges& ranges, TTeamSide side);
-
-// Where each entry went when the palette was reordered from `before` to `after`: an entry whose
-// colour stayed in place stays; the others, colour by colour, take the places their colour
-// came to, in index order within the same group of `groups` (entries of different groups never
-// trade places: the team rows' colours stay team rows'). An entry whose colour is nowhere left
-// stays where it is.
-std::array<std::uint8_t, 256> FollowColours(const TPaletteColors& before, const TPaletteColors& after,
-                                            const std::array<std::uint8_t, 256>& groups);
-// The groups Sort keeps apart: 0 for 0-159 and 224-255, 1 for 160-191, 2 for 192-223.
-std::array<std::uint8_t, 256> SortGroups();
-
-// Every pixel of index i takes index moved[i].
-void MovePixels(TSkinIndices& indices, const std::array<std::uint8_t, 256>& moved);

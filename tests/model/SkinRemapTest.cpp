@@ -1,6 +1,6 @@
-// Make Top Colors and Make Bottom Colors on a skin alone, and the pixels that follow Sort: every
-// pixel shows the colour it showed before (but for the merges reported), the part's pixels all
-// lie in the range and no other pixel does.
+// Make Top Colors and Make Bottom Colors on a skin alone: every pixel shows the colour it showed
+// before (but for the merges reported), the part's pixels all lie in the range and no other
+// pixel does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "editor/PaletteModel.h"
 #include "editor/SkinRemap.h"
 
 namespace {
@@ -258,33 +257,6 @@ TEST(ColourDifference, MatchesThePublishedCiede2000Pairs) {
   EXPECT_NEAR(Lightness(Rgb(255, 255, 255)), 100.0, 1e-3);
   EXPECT_NEAR(Lightness(0), 0.0, 1e-9);
   EXPECT_EQ(ColourDifference(Rgb(1, 2, 3), Rgb(1, 2, 3)), 0.0);
-}
-
-// Sort with a skin open: each pixel follows its colour, and never leaves its group of rows.
-TEST(SortKeepsTheLook, PixelsFollowTheirColoursWithinTheirRows) {
-  TPaletteColors colors = Spread();
-  // The same colour in the main rows and in both team rows, to be told apart by place.
-  colors[150] = colors[170] = colors[200] = Rgb(12, 34, 56);
-  colors[230] = colors[150];
-  TPaletteModel model;
-  model.Load(colors);
-  model.SelectAll();
-  model.Sort();
-  const TPaletteColors sorted = model.State().Colors;
-  ASSERT_NE(sorted, colors);
-
-  TSkinIndices pixels;
-  for (int i = 0; i < 256; ++i) pixels.push_back(std::uint8_t(i));
-  const TSkinIndices before = pixels;
-  const auto groups = SortGroups();
-  MovePixels(pixels, FollowColours(colors, sorted, groups));
-  std::vector<bool> used(256, false);
-  for (std::size_t p = 0; p < pixels.size(); ++p) {
-    EXPECT_EQ(sorted[pixels[p]], colors[before[p]]) << "pixel " << p;
-    EXPECT_EQ(groups[pixels[p]], groups[before[p]]) << "pixel " << p << " left its rows";
-    EXPECT_FALSE(used[pixels[p]]) << "two entries went to " << int(pixels[p]);
-    used[pixels[p]] = true;
-  }
 }
 
 }  // namespace
