@@ -131,4 +131,26 @@ TEST(SkinPixels, WithoutASkinOrWithPixelsOfAnotherSizeNothingChanges) {
   EXPECT_EQ(e.Model.State().Pixels, nullptr);
 }
 
+TEST(SkinPixels, TheHistoryKeepsNoMorePixelsThanItsBudgetAndAlwaysTheLastStep) {
+  // Room for the pixels of three states of a 16 x 16 skin.
+  TPaletteModel model;
+  TPaletteHistory history(256, 3 * 256);
+  model.AddListener([&](const TPaletteChange& change) {
+    if (change.Kind == TPaletteChangeKind::Command) history.Record(change.Before, change.After);
+  });
+  model.Load(Scrambled());
+  model.PutSkin(16, 16, EveryIndex());
+  // Each step changes every pixel: its states share one set of pixels with the next step's.
+  for (int n = 1; n <= 4; ++n) {
+    std::vector<std::uint8_t> pixels(256, std::uint8_t(n));
+    model.ChangeSkin(model.State().Colors, pixels);
+  }
+  EXPECT_EQ(history.UndoSteps(), 2u);
+  EXPECT_EQ(history.PixelBytes(), 3u * 256);
+  // A step larger than the budget alone is still kept, to be undone.
+  TPaletteHistory small(256, 10);
+  small.Record(model.State(), model.State());
+  EXPECT_EQ(small.UndoSteps(), 1u);
+}
+
 }  // namespace
