@@ -14,11 +14,13 @@ namespace {
 
 constexpr PaletteColor Rgb(int r, int g, int b) { return PaletteColor(r | g << 8 | b << 16); }
 
-// 256 colours far apart from each other: a grid of the RGB cube, none of the test's own below.
-TPaletteColors Spread() {
+// 256 colours far apart from each other (a grid of the RGB cube), but for the entries given
+// colours of their own.
+TPaletteColors Spread(const std::vector<std::pair<int, PaletteColor>>& own = {}) {
   TPaletteColors c{};
   const int levels[] = {0, 43, 85, 128, 170, 213, 255};
   for (int i = 0; i < 256; ++i) c[i] = Rgb(levels[i % 7], levels[i / 7 % 7], levels[i / 49 % 7]);
+  for (const auto& [i, colour] : own) c[i] = colour;
   return c;
 }
 
@@ -111,13 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         // brightest stay.
         MakeCase{"MoreColoursThanTheRange",
                  [] {
-                   TPaletteColors c = Spread();
-                   c[1] = Rgb(10, 10, 10);
-                   c[2] = Rgb(80, 0, 0);
-                   c[3] = Rgb(82, 1, 0);
-                   c[4] = Rgb(160, 0, 0);
-                   c[5] = Rgb(161, 1, 1);
-                   c[6] = Rgb(250, 240, 240);
+                   const TPaletteColors c = Spread({{1, Rgb(10, 10, 10)}, {2, Rgb(80, 0, 0)}, {3, Rgb(82, 1, 0)},
+                                                    {4, Rgb(160, 0, 0)}, {5, Rgb(161, 1, 1)}, {6, Rgb(250, 240, 240)}});
                    return FromPixels(c, {{1, true}, {2, true}, {2, true}, {3, true}, {4, true}, {5, true},
                                          {5, true}, {6, true}, {7, false}});
                  },
@@ -126,11 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
         // colours outside merge to make room for them.
         MakeCase{"NoFreeIndices",
                  [] {
-                   TPaletteColors c = Spread();
-                   c[40] = Rgb(100, 100, 100);
-                   c[41] = Rgb(101, 100, 100);
-                   c[60] = Rgb(0, 0, 200);
-                   c[61] = Rgb(0, 1, 201);
+                   const TPaletteColors c = Spread({{40, Rgb(100, 100, 100)}, {41, Rgb(101, 100, 100)},
+                                                    {60, Rgb(0, 0, 200)}, {61, Rgb(0, 1, 201)}});
                    std::vector<std::pair<int, bool>> pixels;
                    for (int i = 0; i < 256; ++i) pixels.push_back({i, false});
                    pixels.push_back({100, true});
@@ -173,10 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MakeCase>& info) { return std::string(info.param.Name); });
 
 TEST(MakeTeamColors, MergesTheClosestColoursAndSaysHowFar) {
-  TPaletteColors c = Spread();
-  c[1] = Rgb(80, 0, 0);
-  c[2] = Rgb(82, 1, 0);  // nearest to 1
-  c[3] = Rgb(200, 0, 0);
+  // 2 is nearest to 1.
+  TPaletteColors c = Spread({{1, Rgb(80, 0, 0)}, {2, Rgb(82, 1, 0)}, {3, Rgb(200, 0, 0)}});
   const Skin skin = FromPixels(c, {{1, true}, {2, true}, {2, true}, {3, true}});
   const TMadeTeamColors made = MakeTeamColors(c, skin.Indices, skin.Part, TTeamRanges{TTeamRule::Remap, {0, 1}, {}},
                                               TTeamSide::Top);
