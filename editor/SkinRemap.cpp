@@ -383,6 +383,14 @@ std::vector<std::uint8_t> PartFromBoxes(int width, int height, const std::vector
   return part;
 }
 
+std::array<bool, 256> EntriesOfPart(const TSkinIndices& indices, const std::vector<std::uint8_t>& part) {
+  std::array<bool, 256> used{};
+  if (part.size() != indices.size()) return used;
+  const Use use = CountUse(indices, part);
+  for (int i = 0; i < 256; ++i) used[i] = use.Inside[i] > 0;
+  return used;
+}
+
 TMadeTeamColors MakeTeamColors(const TPaletteColors& colors, const TSkinIndices& indices,
                                const std::vector<std::uint8_t>& part, const TTeamRanges& ranges, TTeamSide side) {
   TMadeTeamColors made{colors, {}, {}};

@@ -41,6 +41,10 @@ struct TSkinBox {
 // inside, 0 for the others, row by row from the top.
 std::vector<std::uint8_t> PartFromBoxes(int width, int height, const std::vector<TSkinBox>& boxes);
 
+// The entries the part's pixels use (`part` as MakeTeamColors takes it): the colours the main
+// window's grid selects for a chosen part.
+std::array<bool, 256> EntriesOfPart(const TSkinIndices& indices, const std::vector<std::uint8_t>& part);
+
 // One colour merged into another because there was no room for both.
 struct TColourMerge {
   PaletteColor From = 0;

@@ -218,12 +218,17 @@ TEST(MakeTeamColors, ChangesNothingWithoutAPartARangeOrRoom) {
   EXPECT_EQ(made.Colors, c);
 }
 
-TEST(MakeTeamColors, PartFromBoxesIsTheirUnionCutToTheSkin) {
+TEST(MakeTeamColors, PartFromBoxesIsTheirUnionCutToTheSkinAndUsesItsPixelsEntries) {
   const std::vector<std::uint8_t> part = PartFromBoxes(4, 3, {{1, 0, 3, 2}, {2, 1, 9, 9}, {-5, 2, 1, 3}});
   const std::vector<std::uint8_t> expected = {0, 1, 1, 0,  //
                                               0, 1, 1, 1,  //
                                               1, 0, 1, 1};
   EXPECT_EQ(part, expected);
+  // A skin of 12 pixels, more than a run of 8, whose pixel p is index 10 + p.
+  TSkinIndices indices;
+  for (int p = 0; p < 12; ++p) indices.push_back(std::uint8_t(10 + p));
+  const std::array<bool, 256> used = EntriesOfPart(indices, part);
+  for (int i = 0; i < 256; ++i) EXPECT_EQ(used[i], i >= 10 && i < 22 && expected[i - 10] != 0) << i;
 }
 
 // Published CIEDE2000 test pairs (Sharma, Wu and Dalal, 2005).
