@@ -19,7 +19,9 @@ void TFileCommands::Import() {
 }
 
 void TFileCommands::OpenFromOutside(const std::string& path) {
-  p_.OpenDialog->FileName = path;  // as if chosen in the import dialog: its folder is remembered
+  // As if chosen in the import dialog, which takes only files: a file's folder is remembered,
+  // a folder's is not.
+  if (Sys().PathKindOf(path) == PathKind::File) p_.OpenDialog->FileName = path;
   ImportPaletteFile(path, true);
 }
 

@@ -86,6 +86,7 @@ void TPaletteGrid::PointerAt(const TPoint& screen) {
 }
 
 void TPaletteGrid::Build(const Layout& layout, bool hints) {
+  layout_ = layout;
   hints_ = hints;
   for (int r = 0; r < 16; ++r) {
     for (int c = 0; c < 16; ++c) {
@@ -145,8 +146,14 @@ int TPaletteGrid::IndexAt(const TPoint& screen) const {
   if (!Built()) return -1;
   const int left = window_->Left;
   const int top = window_->Top;
-  for (int i = 0; i < 256; ++i) {
-    if (SquareHit(*squares_[static_cast<std::size_t>(i)], left, top, screen)) return i;
+  // The squares lie in the columns and rows of the layout, and never move: only the square of
+  // the column and row the point falls in can be hit.
+  const int x = screen.x - left - layout_.Left;
+  if (x < 0 || x >= 16 * 16) return -1;
+  const int column = x / 16;
+  for (int row = 0; row < 16; ++row) {
+    const TPaletteShape& square = *squares_[static_cast<std::size_t>(16 * row + column)];
+    if (SquareHit(square, left, top, screen)) return 16 * row + column;
   }
   return -1;
 }

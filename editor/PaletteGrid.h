@@ -90,6 +90,7 @@ class TPaletteGrid {
   TPaletteModel& model_;
   TSquares squares_{};
   TeamFrame frame_{};
+  Layout layout_{};
   bool hints_ = false;
   TTimer* lockOut_ = nullptr;
   TPopupMenu* menu_ = nullptr;

@@ -161,9 +161,12 @@ void TSDIAppForm::FormShow(TObject*) {
   BuildSquareGrid();
   // A file named on the command line (Explorer's "Open with", a file dropped on the program's
   // icon) is imported once the window is up and the message loop runs.
+  // A name relative to the folder the program was started in ("Tintmesh.exe red.pal") is
+  // taken from there, and kept with its full path.
   for (const std::string& argument : Sys().CommandLineArguments()) {
-    if (TFileCommands::FileExists(argument)) {
-      commandLineFile_ = argument;
+    const std::string path = Sys().FullPathName(argument);
+    if (TFileCommands::FileExists(path)) {
+      commandLineFile_ = path;
       Sys().PostWindowMessage(Handle(), WM_OPEN_COMMAND_LINE_FILE, 0, 0);
       break;
     }

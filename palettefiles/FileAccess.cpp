@@ -27,6 +27,28 @@ public:
 
 }  // namespace
 
+bool FileAccess::Exists(const std::string& path) {
+    errno = 0;
+    std::FILE* stream = std::fopen(path.c_str(), "rb");
+    if (stream) {
+        std::fclose(stream);
+        return true;
+    }
+    return errno != ENOENT;
+}
+
+MoveOutcome FileAccess::MoveToNewName(const std::string& from, const std::string& to) {
+    // The new name is taken first, as an empty file of this call's own, which the rename
+    // then replaces: a name that anything else has is never touched.
+    CreateOutcome created = CreateOutcome::Failed;
+    std::FILE* reserved = CreateNew(to, created);
+    if (!reserved) return created == CreateOutcome::Exists ? MoveOutcome::Exists : MoveOutcome::Failed;
+    std::fclose(reserved);
+    if (std::rename(from.c_str(), to.c_str()) == 0) return MoveOutcome::Moved;
+    Remove(to);
+    return MoveOutcome::Failed;
+}
+
 FileAccess& StandardFileAccess() {
     static StandardFiles files;
     return files;

@@ -7,11 +7,14 @@
 #include <string>
 
 // How a finished temporary file takes the target's place. Unsupported means the system has
-// no atomic replace; the save then writes the target directly.
+// no atomic replace; the save then moves the old file aside and the new one in.
 enum class ReplaceOutcome { Replaced, Failed, Unsupported };
 
 // What came of creating a new file.
 enum class CreateOutcome { Created, Exists, Failed };
+
+// What came of moving a file to a new name.
+enum class MoveOutcome { Moved, Exists, Failed };
 
 class FileAccess {
 public:
@@ -28,6 +31,12 @@ public:
     virtual bool Remove(const std::string& path) = 0;
     // Moves a finished file over its target in one step.
     virtual ReplaceOutcome Replace(const std::string& from, const std::string& to) = 0;
+    // Whether anything has the name; a name the system cannot look at counts as taken.
+    // The standard library's answer unless the access has its own.
+    virtual bool Exists(const std::string& path);
+    // Gives a file a name that nothing has; a taken name is never replaced (Exists). The
+    // standard library's way unless the access has its own.
+    virtual MoveOutcome MoveToNewName(const std::string& from, const std::string& to);
 };
 
 // The standard library's file functions: fopen ("wbx" for a new file), remove and rename,

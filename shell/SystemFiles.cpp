@@ -31,6 +31,17 @@ class SystemFiles : public FileAccess {
     }
     return ReplaceOutcome::Failed;
   }
+
+  bool Exists(const std::string& path) override { return Sys().PathKindOf(path) != PathKind::Missing; }
+
+  MoveOutcome MoveToNewName(const std::string& from, const std::string& to) override {
+    switch (Sys().MoveFileToNewName(from, to)) {
+      case MoveFileStatus::Moved: return MoveOutcome::Moved;
+      case MoveFileStatus::Exists: return MoveOutcome::Exists;
+      case MoveFileStatus::Failed: break;
+    }
+    return MoveOutcome::Failed;
+  }
 };
 
 }  // namespace

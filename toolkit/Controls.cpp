@@ -169,8 +169,9 @@ void TButton::Click() {
   TControl::Click();
 }
 
-void TButton::CreateWindowFor(WindowId parent) {
+bool TButton::CreateWindowFor(WindowId parent) {
   window_ = Sys().CreateButton(parent, commandId_, Caption, BoundsRect(), Default, *Font);
+  return window_ != 0;
 }
 
 void TButton::BoundsChanged() {

@@ -83,7 +83,10 @@ class TControl : public TComponent {
 
   virtual void Paint(TCanvas& canvas) {}
   virtual bool IsWindowed() const { return false; }
-  virtual void CreateWindowFor(WindowId parent) {}
+  // Makes the control's own window in its form's; false when the system could not make it.
+  virtual bool CreateWindowFor(WindowId parent) { return true; }
+  // The form's window is gone, and the control's went with it.
+  virtual void WindowDestroyed() {}
 
  protected:
   virtual void BoundsChanged();
@@ -153,7 +156,8 @@ class TButton : public TControl {
   WindowId Handle() const { return window_; }
   void Click() override;
   bool IsWindowed() const override { return true; }
-  void CreateWindowFor(WindowId parent) override;
+  bool CreateWindowFor(WindowId parent) override;
+  void WindowDestroyed() override { window_ = 0; }
 
  protected:
   void BoundsChanged() override;

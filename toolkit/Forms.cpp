@@ -73,10 +73,20 @@ void TForm::CreateHandle() {
   TCreateParams params;
   CreateParams(params);
   window_ = Sys().CreateFormWindow(*this, params);
+  if (!window_) throw EWindowFailure();
   for (TControl* control : controls_) {
-    if (control->IsWindowed()) control->CreateWindowFor(window_);
+    if (control->IsWindowed() && !control->CreateWindowFor(window_)) {
+      DestroyHandle();
+      throw EWindowFailure();
+    }
   }
   ApplyBounds();
+}
+
+void TForm::DestroyHandle() {
+  Sys().DestroyFormWindow(window_);
+  window_ = 0;
+  for (TControl* control : controls_) control->WindowDestroyed();
 }
 
 void TForm::CreateParams(TCreateParams& params) {
@@ -300,7 +310,7 @@ void TForm::InvalidateRect(const TRect& rect) {
 
 void TForm::InsertControl(TControl* control) {
   controls_.push_back(control);
-  if (window_ && control->IsWindowed()) control->CreateWindowFor(window_);
+  if (window_ && control->IsWindowed() && !control->CreateWindowFor(window_)) throw EWindowFailure();
 }
 
 void TForm::RemoveControl(TControl* control) {

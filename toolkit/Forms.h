@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <exception>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,15 @@ struct TMessage {
   std::uintptr_t WParam = 0;
   std::intptr_t LParam = 0;
   std::intptr_t Result = 0;
+};
+
+// A window the system could not make (on the 9x family when its resources for windows are
+// used up, on the NT family when the desktop's memory is): the show, or the start-up, that
+// needed it fails with this, and the error is reported as any other. Not a std::runtime_error,
+// which would bring the library's other string into the Windows program (see Registry.h).
+class EWindowFailure : public std::exception {
+ public:
+  const char* what() const noexcept override { return "Could not open window."; }
 };
 
 using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
@@ -54,6 +64,8 @@ class TForm : public TComponent {
 
   // Creates the system window if it is not made yet: the application calls it for the main
   // form once the form object is complete, and the first show calls it for every form.
+  // Throws EWindowFailure, with no window made, when the system cannot make the form's
+  // window or one of its controls'.
   void CreateHandle();
   virtual void CreateParams(TCreateParams& params);
   // Every message to the form arrives here; the default passes it to DefaultHandler.
@@ -82,6 +94,7 @@ class TForm : public TComponent {
   friend class TControl;
   void InsertControl(TControl* control);
   void RemoveControl(TControl* control);
+  void DestroyHandle();
   void OuterChanged();
   void ClientChanged();
   void ApplyBounds();

@@ -85,6 +85,9 @@ struct ShellExecuteRequest {
 
 enum class ReplaceStatus { Replaced, Failed, Unsupported };
 enum class CreateFileStatus { Created, Exists, Failed };
+enum class MoveFileStatus { Moved, Exists, Failed };
+// What a name is: nothing, a file, or a folder. A name the system cannot look at is a file.
+enum class PathKind { Missing, File, Folder };
 
 class SystemPort {
  public:
@@ -184,6 +187,11 @@ class SystemPort {
   virtual bool RemoveFile(const std::string& path) = 0;
   // Moves a finished file over its target in one step.
   virtual ReplaceStatus ReplaceFileWith(const std::string& from, const std::string& to) = 0;
+  // Gives a file a name that nothing has yet; a taken name is never replaced.
+  virtual MoveFileStatus MoveFileToNewName(const std::string& from, const std::string& to) = 0;
+  virtual PathKind PathKindOf(const std::string& path) = 0;
+  // The path with the current folder before it when it is relative, as the system resolves it.
+  virtual std::string FullPathName(const std::string& path) = 0;
 
   // The system's own message box with an OK button, modal over its owner.
   virtual void ShowSystemMessageBox(WindowId owner, const std::string& caption, const std::string& text) = 0;

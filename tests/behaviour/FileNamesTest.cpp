@@ -17,7 +17,7 @@ struct ScriptCase {
 
 void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.Name; }
 
-class FileNamesTest : public ImportTest, public ::testing::WithParamInterface<ScriptCase> {
+class NamesTest : public ImportTest {
  protected:
   // Ends the program and starts it again on the same system, registry and files.
   void Restart() {
@@ -33,6 +33,8 @@ class FileNamesTest : public ImportTest, public ::testing::WithParamInterface<Sc
     return value ? value->Text : "(none)";
   }
 };
+
+class FileNamesTest : public NamesTest, public ::testing::WithParamInterface<ScriptCase> {};
 
 }  // namespace
 
@@ -115,4 +117,43 @@ TEST_F(ImportTest, AFileNamedOnTheCommandLineInAnyScriptIsImported) {
   fake.DispatchPosted();
   ASSERT_TRUE(shown);
   EXPECT_EQ(Sq(2)->Brush->Color, FileColour(4));
+}
+
+// A file named on the command line by a name relative to the folder the program was started
+// in ("Tintmesh.exe red.pal") is taken from that folder, and that folder is remembered as the
+// import dialog would remember it.
+TEST_F(NamesTest, ARelativeNameOnTheCommandLineIsTakenFromTheStartingFolder) {
+  fake.SeedString(HKEY_LOCAL_MACHINE, PaletteKey, "LastOpened", "C:\\Old");
+  WriteRiff("skins\\red.pal");
+  fake.SetCurrentFolder(dir.string() + "/skins");
+  fake.SetCommandLine({"red.pal"});
+  StartWithColours();
+  bool shown = false;
+  fake.QueueModal([&](TForm& form) {
+    ASSERT_EQ(&form, Form1);
+    shown = true;
+    ClickCancel();
+  });
+  fake.DispatchPosted();
+  ASSERT_TRUE(shown);
+  Restart();
+  EXPECT_EQ(Stored("LastOpened"), dir.string() + "/skins");
+}
+
+// A folder dropped on the window is no palette: it says so, and the import dialog keeps its
+// folder, as it would when the folder could not be chosen in it.
+TEST_F(NamesTest, ADroppedFolderLeavesTheRememberedFolderAlone) {
+  fake.SeedString(HKEY_LOCAL_MACHINE, PaletteKey, "LastOpened", "C:\\Old");
+  StartWithColours();
+  const fs::path folder = dir / "palettes";
+  fs::create_directory(folder);
+  ShownBox box;
+  QueueMessageBox(box);
+  fake.DropFiles(*main, {folder.string()});
+  EXPECT_EQ(box.Text, "Could not open palette file.");
+  fake.QueueFileDialog(std::nullopt);
+  main->OpenPalette1Click(main);
+  EXPECT_EQ(fake.FileDialogs().back().InitialDir, "C:\\Old");
+  Restart();
+  EXPECT_EQ(Stored("LastOpened"), "C:\\Old");
 }

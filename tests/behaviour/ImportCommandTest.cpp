@@ -320,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ImportTest, ASaveLeavesAFileOfItsTemporaryNameAlone) {
   StartWithColours();
   const std::string target = Write("out.pal", "the user's palette");
-  const std::string foreign = Write("out.pal.tmp", "another program's file");
+  const std::string foreign = Write("~tm0.tmp", "another program's file");
   Colours colours{};
   for (int i = 0; i < 256; ++i) colours[i] = Sq(i)->Brush->Color;
   for (const bool fail : {true, false}) {
@@ -336,7 +336,87 @@ TEST_F(ImportTest, ASaveLeavesAFileOfItsTemporaryNameAlone) {
     main->SavePalette1Click(main);
     EXPECT_EQ(box.Text, fail ? "Could not save palette file." : "");
     EXPECT_EQ(ReadFile(foreign), "another program's file");
-    EXPECT_EQ(Listing(), (std::set<std::string>{"out.pal", "out.pal.tmp"}));
+    EXPECT_EQ(Listing(), (std::set<std::string>{"out.pal", "~tm0.tmp"}));
     EXPECT_EQ(ReadFile(target), fail ? "the user's palette" : RiffBytes(colours));
   }
+}
+
+namespace {
+
+struct NineXStep {
+  const char* Name;
+  std::vector<std::pair<const char*, const char*>> FailedMoves;  // from, to: names in the folder
+  bool FailRemovals;
+  bool Saved;
+  std::set<std::string> Listing;
+};
+
+void PrintTo(const NineXStep& c, std::ostream* os) { *os << c.Name; }
+
+class NineXSaveTest : public ImportTest, public ::testing::WithParamInterface<NineXStep> {};
+
+}  // namespace
+
+// The 9x family has no atomic replace: the old file is moved aside, the new one moved in, and
+// only then is the old one removed. Whichever move fails, one whole version is kept, and a
+// save that did not take the file's place says so.
+TEST_P(NineXSaveTest, OneWholeVersionIsKeptWhicheverStepFails) {
+  const NineXStep& c = GetParam();
+  fake.SetPlatformId(1);
+  StartWithColours();
+  fake.SetReplaceStatus(ReplaceStatus::Unsupported);
+  const std::string old = "the user's palette";
+  const std::string target = Write("out.pal", old);
+  for (const auto& [from, to] : c.FailedMoves) fake.FailFileMove((dir / from).string(), (dir / to).string());
+  fake.FailFileRemovals(c.FailRemovals);
+  Colours colours{};
+  for (int i = 0; i < 256; ++i) colours[i] = Sq(i)->Brush->Color;
+
+  ShownBox box;
+  if (c.Saved) {
+    fake.QueueModal([this](TForm& form) {
+      EXPECT_EQ(&form, AboutBox);
+      fake.PressButton(*AboutBox->OKButton);
+    });
+  } else {
+    QueueMessageBox(box);
+  }
+  fake.QueueFileDialog(target);
+  main->SavePalette1Click(main);
+  fake.FailFileRemovals(false);
+
+  EXPECT_EQ(box.Text, c.Saved ? "" : "Could not save palette file.");
+  EXPECT_EQ(Listing(), c.Listing);
+  for (const std::string& name : c.Listing) {
+    const std::string bytes = ReadFile((dir / name).string());
+    EXPECT_TRUE(bytes == old || bytes == RiffBytes(colours)) << name << " is one whole version";
+  }
+  EXPECT_EQ(ReadFile(target), c.Saved ? RiffBytes(colours) : c.Listing.count("out.pal") ? old : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, NineXSaveTest,
+    ::testing::Values(
+        NineXStep{"NothingFails", {}, false, true, {"out.pal"}},
+        NineXStep{"TheOldFileCannotMoveAside", {{"out.pal", "~tm1.tmp"}}, false, false, {"out.pal"}},
+        NineXStep{"TheNewFileCannotMoveIn", {{"~tm0.tmp", "out.pal"}}, false, false, {"out.pal"}},
+        // The old version stays whole under the short name it was moved to.
+        NineXStep{"NeitherTheNewFileNorTheOldOneCanMoveIn", {{"~tm0.tmp", "out.pal"}, {"~tm1.tmp", "out.pal"}}, false,
+                  false, {"~tm0.tmp", "~tm1.tmp"}},
+        NineXStep{"TheOldFileCannotBeRemoved", {}, true, true, {"out.pal", "~tm1.tmp"}}),
+    [](const ::testing::TestParamInfo<NineXStep>& info) { return std::string(info.param.Name); });
+
+// A skin bitmap that is there but cannot be read (another program holds it open) is never
+// replaced by a new swatch: the save says so and the file stays.
+TEST_F(ImportTest, ABitmapThatCannotBeReadIsNotSavedOver) {
+  StartWithColours();
+  const std::string target = Write("skin.bmp", "a skin held open elsewhere");
+  fake.DenyFileReading(target);
+  ShownBox box;
+  QueueMessageBox(box);
+  fake.QueueFileDialog(target);
+  main->SavePalette1Click(main);
+  EXPECT_EQ(box.Text, "Could not save palette file.");
+  EXPECT_EQ(Listing(), std::set<std::string>{"skin.bmp"});
+  EXPECT_EQ(ReadFile(target), "a skin held open elsewhere");
 }

@@ -254,6 +254,20 @@ def answer_prompt(app, title, dialog_size, key="Return"):
     return rect
 
 
+def save_as_typed(app, title, path, overwrite=False):
+    """"Save Palette" with the full path of `path` typed into the save dialog `title`; answers
+    the overwrite prompt with Yes when `overwrite`."""
+    app.command(ui.SAVE_PALETTE, over=0)
+    dialog = app.wait_dialog(title, not_size=mw.SIZE)
+    app.session.move(dialog[0] + dialog[2] // 2, dialog[1] + dialog[3] // 2)
+    app.session.xdotool("type", "--delay", "20", ui.PaletteFolder.windows_path(path))
+    app.session.key("Return")
+    if overwrite:
+        answer_prompt(app, title, dialog[2:])
+    app.wait_gone(title, dialog)
+    app.park()
+
+
 def dismiss_about(app):
     about = app.wait_dialog("About Tintmesh")
     app.session.move(about[0] + about[2] // 2, about[1] + about[3] // 2)

@@ -5,10 +5,14 @@ in the registry as they are named and the file dialogs opening in them after a
 restart.
 
 The folders are entered the way a user browses into them, from the dialog's list
-(see Tintmesh.open_only_item)."""
+(see Tintmesh.open_only_item).
+
+A palette named on the command line by a name relative to the folder the
+program starts in is imported from there, and that folder is remembered."""
 
 import unittest
 
+import mainwindow as mw
 import palette_ui as ui
 import realside as rs
 from harness import Session
@@ -75,6 +79,21 @@ class FileNamesTest(unittest.TestCase):
             self.assertEqual(rs.files_in(saves), ["first.pal", "second.pal"])
             self.assertEqual((saves / "second.pal").read_bytes(), ui.riff_palette(expected))
             rs.close_program(app)
+
+    def test_a_relative_name_on_the_command_line_is_imported_from_the_starting_folder(self):
+        colours = ui.distinct_colours(15)
+        with Session(self._testMethodName) as session:
+            rs.set_value(session, rs.PALETTE_KEY, "LastOpened", "REG_SZ", r"C:\windows")
+            # The program starts in the session's own folder.
+            (session.tmp / "red.pal").write_bytes(ui.riff_palette(colours))
+            ui.move(session, 0, 0)
+            session.program = session.start_wine(session.program_path, "red.pal")
+            app = Tintmesh(session)
+            app.left, app.top, _, _ = session.wait_window(mw.TITLE, mw.SIZE, ui.TIMEOUT)
+            ImportWindow(app).wait_shown(colours).close_by(ImportWindow.CANCEL_POINT)
+            rs.close_program(app)
+            self.assertEqual(rs.exported_strings(session, rs.PALETTE_KEY),
+                             {"LastOpened": PaletteFolder.windows_path(session.tmp)})
 
 
 if __name__ == "__main__":

@@ -11,11 +11,17 @@ Wine's work whatever version it reports; the release imports one of them
 (CreateSemaphoreW, for the C++ runtime) and earlier builds two more
 (LoadLibraryW, GetModuleHandleW), so the Windows 98 journey runs once more on a
 build of the release in which those three fail as on Windows 98
-(build/win32/Tintmesh98Stubs.exe, tests/e2e/win98_wide_stubs.c). A last test
-runs as Windows 98 in the Japanese code page, with a file name whose second
-byte is a backslash.
+(build/win32/Tintmesh98Stubs.exe, tests/e2e/win98_wide_stubs.c). A test runs
+as Windows 98 in the Japanese code page, with a file name whose second byte is
+a backslash. As Windows 98, which has no atomic replace, a save over an
+existing file replaces it and leaves no other file, and a read-only one is
+kept. Last, a palette named in the Western code page (with letters
+beyond ASCII) is imported from the command line as Windows 98, by the release
+and by that build, in which the conversion functions also refuse the UTF-8
+code page, as Windows 95's do.
 """
 
+import os
 import unittest
 
 import mainwindow as mw
@@ -164,12 +170,15 @@ class OldWindowsTest(unittest.TestCase):
     def test_as_windows_98_with_large_fonts_and_256_colours(self):
         self.as_windows_98()
 
-    def test_as_windows_98_where_the_wide_character_stubs_fail(self):
+    def stubs_build(self):
         program = helper("Tintmesh98Stubs.exe")
         if not program.exists():
             self.fail("%s does not exist (build it with: cmake --preset win32 && cmake --build build/win32)"
                       % program)
-        self.as_windows_98(program)
+        return program
+
+    def test_as_windows_98_where_the_wide_character_stubs_fail(self):
+        self.as_windows_98(self.stubs_build())
 
     def test_as_windows_nt_4_with_large_fonts_and_256_colours(self):
         with Session(self._testMethodName) as session:
@@ -210,6 +219,51 @@ class OldWindowsTest(unittest.TestCase):
             window.close_by(ImportWindow.OK_POINT)
             app.wait_grid([(BLACK, colours[9] if i == 2 else WHITE) for i in range(256)], "square 2 from 表.pal")
             rs.close_program(app)
+
+    def test_as_windows_98_a_save_over_a_file_replaces_it_unless_it_is_read_only(self):
+        old = ui.riff_palette(ui.distinct_colours(16))
+        target = self.saves.write("keep.pal", old)
+        self.addCleanup(os.chmod, target, 0o644)
+        with Session(self._testMethodName) as session:
+            rs.set_windows_version(session, "win98")
+            app = Tintmesh(session).start()
+
+            os.chmod(target, 0o444)
+            rs.save_as_typed(app, SAVE_TITLE, target, overwrite=True)
+            box = app.wait_dialog("Tintmesh", not_size=mw.SIZE)  # "Could not save palette file."
+            self.assertEqual(target.read_bytes(), old, "the read-only file keeps its bytes")
+            ui.click(session, box[0] + 80 + 37, box[1] + 60 + 12)
+            app.wait_gone("Tintmesh", box)
+            app.park()
+
+            os.chmod(target, 0o644)
+            rs.save_as_typed(app, SAVE_TITLE, target, overwrite=True)
+            rs.dismiss_about(app)
+            self.assertEqual(target.read_bytes(), ui.riff_palette([WHITE] * 256))
+            self.assertEqual(rs.files_in(self.saves.path), ["keep.pal"], "no other file is left")
+            rs.close_program(app)
+
+    def imports_a_name_beyond_ascii(self, program=None):
+        folder = self.imports.path / "Farbtöne"
+        folder.mkdir()
+        colours = ui.distinct_colours(14)
+        (folder / "grün.pal").write_bytes(ui.riff_palette(colours))
+        with Session(self._testMethodName, program=program, locale="en_US.UTF-8") as session:
+            rs.set_windows_version(session, "win98")
+            ui.move(session, 0, 0)
+            session.program = session.start_wine(session.program_path, PaletteFolder.windows_path(folder / "grün.pal"))
+            app = Tintmesh(session)
+            app.left, app.top, _, _ = session.wait_window(mw.TITLE, mw.SIZE, TIMEOUT)
+            ImportWindow(app).wait_shown(colours).close_by(ImportWindow.CANCEL_POINT)
+            rs.close_program(app)
+            self.assertEqual(rs.exported_strings(session, rs.PALETTE_KEY),
+                             {"LastOpened": PaletteFolder.windows_path(folder)})
+
+    def test_as_windows_98_a_palette_named_beyond_ascii_on_the_command_line_is_imported(self):
+        self.imports_a_name_beyond_ascii()
+
+    def test_as_windows_98_without_the_utf_8_code_page_a_palette_named_beyond_ascii_is_imported(self):
+        self.imports_a_name_beyond_ascii(self.stubs_build())
 
 
 if __name__ == "__main__":

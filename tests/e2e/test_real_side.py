@@ -49,17 +49,7 @@ class RealSideTest(unittest.TestCase):
     # -- helpers --------------------------------------------------------------
 
     def save_as(self, app, path, overwrite=False):
-        """"Save Palette" with `path` typed into the dialog; answers the overwrite prompt
-        with Yes when `overwrite`."""
-        app.command(ui.SAVE_PALETTE, over=0)
-        dialog = app.wait_dialog(SAVE_TITLE, not_size=mw.SIZE)
-        app.session.move(dialog[0] + dialog[2] // 2, dialog[1] + dialog[3] // 2)
-        app.session.xdotool("type", "--delay", "20", PaletteFolder.windows_path(path))
-        app.session.key("Return")
-        if overwrite:
-            rs.answer_prompt(app, SAVE_TITLE, dialog[2:])
-        app.wait_gone(SAVE_TITLE, dialog)
-        app.park()
+        rs.save_as_typed(app, SAVE_TITLE, path, overwrite)
 
     # -- tests ----------------------------------------------------------------
 

@@ -48,14 +48,7 @@ class SkinTest(unittest.TestCase):
             app.load_palette(self.folder, colours)
 
             # The save, with the type list left at "Palette (*.pal)": the typed .bmp chooses the skin.
-            app.command(ui.SAVE_PALETTE, over=0)
-            dialog = app.wait_dialog(SAVE_TITLE, not_size=mw.SIZE)
-            session.move(dialog[0] + dialog[2] // 2, dialog[1] + dialog[3] // 2)
-            session.xdotool("type", "--delay", "20", PaletteFolder.windows_path(skin))
-            session.key("Return")
-            rs.answer_prompt(app, SAVE_TITLE, dialog[2:])
-            app.wait_gone(SAVE_TITLE, dialog)
-            app.park()
+            rs.save_as_typed(app, SAVE_TITLE, skin, overwrite=True)
             rs.dismiss_about(app)
             written = skin.read_bytes()
             self.assertEqual(len(written), len(original))

@@ -101,15 +101,26 @@ ReplaceOutcome RecordAndRename(const std::string& from, const std::string& to) {
 
 TEST_F(PaletteWrite, TemporaryFileIsCompleteNewAndBesideTheTarget) {
     const fs::path target = folder.Write("out.pal", "old");
-    folder.Write("out.pal.tmp", "someone else's file");
+    folder.Write("~tm0.tmp", "someone else's file");
     ASSERT_EQ(WritePaletteFile(target.string(), colors, RecordAndRename), FileResult::Ok);
 
     EXPECT_EQ(lastReplace.to, target.string());
     EXPECT_EQ(fs::path(lastReplace.from).parent_path(), folder.Path());
     EXPECT_EQ(lastReplace.size, 1048u);
-    EXPECT_EQ(ReadBytes(folder.Path() / "out.pal.tmp"), "someone else's file");
+    EXPECT_EQ(ReadBytes(folder.Path() / "~tm0.tmp"), "someone else's file");
     ExpectHoldsColors(target);
-    EXPECT_EQ(folder.Listing(), (std::set<std::string>{"out.pal 1048", "out.pal.tmp 19"}));
+    EXPECT_EQ(folder.Listing(), (std::set<std::string>{"out.pal 1048", "~tm0.tmp 19"}));
+}
+
+// The temporary file's name is short whatever the target's: a name of 255 characters, as
+// long as a name may be, is saved (a longer temporary name could not be made).
+TEST_F(PaletteWrite, TheLongestFileNameCanBeSaved) {
+    const std::string name = std::string(251, 'n') + ".pal";
+    const fs::path target = folder.Write(name, "old");
+    ASSERT_EQ(WritePaletteFile(target.string(), colors, RecordAndRename), FileResult::Ok);
+    EXPECT_EQ(fs::path(lastReplace.from).filename(), "~tm0.tmp");
+    ExpectHoldsColors(target);
+    EXPECT_EQ(folder.Listing(), std::set<std::string>{name + " 1048"});
 }
 
 // What a name in the folder is, to the last detail a save could change: its kind, mode, size,
@@ -154,7 +165,7 @@ TEST_F(PaletteWrite, AFileOfTheTemporaryNameIsNeverTouched) {
             SCOPED_TRACE(std::string(c.name) + (fail ? ", failed save" : ", good save"));
             TempFolder f;
             const fs::path target = f.Write("out.pal", "the palette saved before");
-            const fs::path foreign = f.Path() / "out.pal.tmp";
+            const fs::path foreign = f.Path() / "~tm0.tmp";
             c.make(foreign);
             const std::string foreignBefore = Describe(foreign);
 
@@ -162,7 +173,7 @@ TEST_F(PaletteWrite, AFileOfTheTemporaryNameIsNeverTouched) {
 
             EXPECT_EQ(Describe(foreign), foreignBefore);
             EXPECT_FALSE(fs::exists(fs::symlink_status(f.Path() / "elsewhere.pal")));
-            EXPECT_FALSE(fs::exists(fs::symlink_status(f.Path() / "out.pal.1.tmp")));
+            EXPECT_FALSE(fs::exists(fs::symlink_status(f.Path() / "~tm1.tmp")));
             if (fail) {
                 EXPECT_EQ(result, FileResult::WriteFailed);
                 EXPECT_EQ(ReadBytes(target), "the palette saved before");
@@ -177,11 +188,102 @@ TEST_F(PaletteWrite, AFileOfTheTemporaryNameIsNeverTouched) {
     }
 }
 
-TEST_F(PaletteWrite, WithoutAtomicReplaceTheTargetIsWrittenDirectly) {
-    const fs::path target = folder.Write("out.pal", "old palette");
-    ASSERT_EQ(WritePaletteFile(target.string(), colors, NoAtomicReplace), FileResult::Ok);
+// Without an atomic replace (the 9x family) the old file is moved aside, the new one moved in
+// and only then the old one removed. Whichever step fails, one whole version is kept: the old
+// file in its place, or the new one there, or when even putting the old one back fails both
+// files, each whole, under short names.
+class WithoutAtomicReplace : public FileAccess {
+public:
+    std::set<std::string> failedMoves;  // "from>to", by the files' names
+    bool fullDisk = false;      // the new file's bytes cannot be written
+    bool failRemovals = false;
+
+    std::FILE* OpenForReading(const std::string& p) override { return StandardFileAccess().OpenForReading(p); }
+    std::FILE* CreateNew(const std::string& p, CreateOutcome& o) override {
+        std::FILE* stream = StandardFileAccess().CreateNew(p, o);
+        if (stream && fullDisk) {
+            std::fclose(stream);
+            return std::fopen("/dev/full", "wb");
+        }
+        return stream;
+    }
+    std::FILE* OpenForWriting(const std::string& p) override { return StandardFileAccess().OpenForWriting(p); }
+    bool Remove(const std::string& p) override { return !failRemovals && StandardFileAccess().Remove(p); }
+    ReplaceOutcome Replace(const std::string&, const std::string&) override { return ReplaceOutcome::Unsupported; }
+    MoveOutcome MoveToNewName(const std::string& from, const std::string& to) override {
+        const std::string move = fs::path(from).filename().string() + ">" + fs::path(to).filename().string();
+        if (failedMoves.count(move)) return MoveOutcome::Failed;
+        return FileAccess::MoveToNewName(from, to);
+    }
+};
+
+TEST_F(PaletteWrite, WithoutAtomicReplaceOneWholeVersionIsKeptWhateverFails) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+    const std::string old = "the palette saved before";
+    const std::string newName = "out.pal 1048", oldName = "out.pal 24";
+    const struct {
+        const char* name;
+        std::set<std::string> failedMoves;
+        bool fullDisk, failRemovals, saved;
+        std::set<std::string> listing;
+    } cases[] = {
+        {"nothing fails", {}, false, false, true, {newName}},
+        {"the disk is full", {}, true, false, false, {oldName}},
+        {"the old file cannot move aside", {"out.pal>~tm1.tmp"}, false, false, false, {oldName}},
+        {"the new file cannot move in", {"~tm0.tmp>out.pal"}, false, false, false, {oldName}},
+        {"the new file cannot move in nor the old one back", {"~tm0.tmp>out.pal", "~tm1.tmp>out.pal"}, false, false,
+         false, {"~tm0.tmp 1048", "~tm1.tmp 24"}},
+        {"the old file cannot be removed", {}, false, true, true, {newName, "~tm1.tmp 24"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder f;
+        const fs::path target = f.Write("out.pal", old);
+        WithoutAtomicReplace files;
+        files.failedMoves = c.failedMoves;
+        files.fullDisk = c.fullDisk;
+        files.failRemovals = c.failRemovals;
+
+        EXPECT_EQ(WritePaletteFile(target.string(), colors, files), c.saved ? FileResult::Ok : FileResult::WriteFailed);
+        EXPECT_EQ(f.Listing(), c.listing);
+        for (const fs::path& kept : {target, f.Path() / "~tm1.tmp"}) {
+            std::error_code missing;
+            if (fs::file_size(kept, missing) == old.size()) {
+                EXPECT_EQ(ReadBytes(kept), old) << kept;
+            }
+        }
+        if (c.saved) ExpectHoldsColors(target);
+        if (c.listing.count("~tm0.tmp 1048")) ExpectHoldsColors(f.Path() / "~tm0.tmp");
+    }
+}
+
+TEST_F(PaletteWrite, WithoutAtomicReplaceANewFileIsMovedIntoPlace) {
+    WithoutAtomicReplace files;
+    const fs::path target = folder.Path() / "new.pal";
+    ASSERT_EQ(WritePaletteFile(target.string(), colors, files), FileResult::Ok);
     ExpectHoldsColors(target);
-    EXPECT_EQ(folder.Listing(), std::set<std::string>{"out.pal 1048"});
+    EXPECT_EQ(folder.Listing(), std::set<std::string>{"new.pal 1048"});
+}
+
+// A file that is there but cannot be read (held open by another program, say) is never
+// replaced, by any format: a bitmap's pixels would be lost to a new swatch.
+TEST_F(PaletteWrite, AnExistingFileThatCannotBeReadIsLeftAlone) {
+    class Unreadable : public FileAccess {
+    public:
+        std::FILE* OpenForReading(const std::string&) override { return nullptr; }
+        std::FILE* CreateNew(const std::string& p, CreateOutcome& o) override { return StandardFileAccess().CreateNew(p, o); }
+        std::FILE* OpenForWriting(const std::string& p) override { return StandardFileAccess().OpenForWriting(p); }
+        bool Remove(const std::string& p) override { return StandardFileAccess().Remove(p); }
+        ReplaceOutcome Replace(const std::string& from, const std::string& to) override { return ReplaceByRename(from, to); }
+    } files;
+    const fs::path target = folder.Write("skin.bmp", "a skin no one may read");
+    for (const PaletteFormat format : {PaletteFormat::Bmp, PaletteFormat::Riff}) {
+        SCOPED_TRACE(FormatName(format));
+        EXPECT_EQ(WritePaletteFile(target.string(), colors, format, files), FileResult::WriteFailed);
+        EXPECT_EQ(folder.Listing(), std::set<std::string>{"skin.bmp 22"});
+    }
+    // A new file is still written.
+    ASSERT_EQ(WritePaletteFile((folder.Path() / "new.bmp").string(), colors, PaletteFormat::Bmp, files), FileResult::Ok);
 }
 
 TEST(PaletteWriteStream, FullDiskIsAFailure) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -273,7 +274,15 @@ void FakeSystem::PassTime(unsigned ms) {
   }
 }
 
+bool FakeSystem::WindowFails(const std::string& caption) {
+  auto it = failedWindows_.find(caption);
+  if (it == failedWindows_.end() || it->second <= 0) return false;
+  --it->second;
+  return true;
+}
+
 WindowId FakeSystem::CreateFormWindow(TForm& form, const TCreateParams& params) {
+  if (WindowFails(params.Caption)) return 0;
   const WindowId id = nextWindow_++;
   Window& window = windows_[id];
   window.Form = &form;
@@ -332,6 +341,7 @@ void FakeSystem::EnableWindow(WindowId window, bool enabled) {
 
 WindowId FakeSystem::CreateButton(WindowId parent, int id, const std::string& caption, const TRect& bounds,
                                   bool isDefault, const TFont&) {
+  if (WindowFails(caption)) return 0;
   const WindowId child = nextWindow_++;
   buttons_[child] = Button{parent, id, caption, bounds, isDefault};
   return child;
@@ -649,7 +659,11 @@ std::vector<std::uint8_t> FakeSystem::LoadBitmapResource(const std::string& name
 }
 
 // The fake's files are the host's own, through the standard library.
-std::FILE* FakeSystem::OpenFileForReading(const std::string& path) { return std::fopen(path.c_str(), "rb"); }
+// A folder is not opened, as on the system.
+std::FILE* FakeSystem::OpenFileForReading(const std::string& path) {
+  if (unreadableFiles_.count(path) || PathKindOf(path) == PathKind::Folder) return nullptr;
+  return std::fopen(path.c_str(), "rb");
+}
 
 std::FILE* FakeSystem::CreateNewFile(const std::string& path, CreateFileStatus& status) {
   errno = 0;
@@ -660,11 +674,32 @@ std::FILE* FakeSystem::CreateNewFile(const std::string& path, CreateFileStatus& 
 
 std::FILE* FakeSystem::OpenFileForWriting(const std::string& path) { return std::fopen(path.c_str(), "wb"); }
 
-bool FakeSystem::RemoveFile(const std::string& path) { return std::remove(path.c_str()) == 0; }
+bool FakeSystem::RemoveFile(const std::string& path) { return !failRemovals_ && std::remove(path.c_str()) == 0; }
 
 ReplaceStatus FakeSystem::ReplaceFileWith(const std::string& from, const std::string& to) {
   if (forcedReplace_) return *forcedReplace_;
   return std::rename(from.c_str(), to.c_str()) == 0 ? ReplaceStatus::Replaced : ReplaceStatus::Failed;
+}
+
+MoveFileStatus FakeSystem::MoveFileToNewName(const std::string& from, const std::string& to) {
+  if (failedMoves_.count({from, to})) return MoveFileStatus::Failed;
+  if (PathKindOf(to) != PathKind::Missing) return MoveFileStatus::Exists;
+  std::error_code error;
+  std::filesystem::rename(from, to, error);
+  return error ? MoveFileStatus::Failed : MoveFileStatus::Moved;
+}
+
+PathKind FakeSystem::PathKindOf(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+  if (status.type() == std::filesystem::file_type::not_found) return PathKind::Missing;
+  if (error) return PathKind::File;
+  return status.type() == std::filesystem::file_type::directory ? PathKind::Folder : PathKind::File;
+}
+
+std::string FakeSystem::FullPathName(const std::string& path) {
+  const bool absolute = (!path.empty() && (path[0] == '/' || path[0] == '\\')) || (path.size() > 1 && path[1] == ':');
+  return absolute || currentFolder_.empty() ? path : currentFolder_ + "\\" + path;
 }
 
 void FakeSystem::ShowHintWindow(const TPoint& screenPos, const std::string& text, const TFont&) {

@@ -194,6 +194,17 @@ class FakeSystem : public SystemPort {
   // Every shell launch asked for, in order.
   const std::vector<ShellExecuteRequest>& ShellCalls() const { return shellCalls_; }
   void SetReplaceStatus(std::optional<ReplaceStatus> forced) { forcedReplace_ = forced; }
+  // Files: moving the file `from` to the new name `to` fails, as does every removal while
+  // FailFileRemovals is on.
+  void FailFileMove(const std::string& from, const std::string& to) { failedMoves_.insert({from, to}); }
+  void FailFileRemovals(bool fail) { failRemovals_ = fail; }
+  // The file cannot be opened for reading, as one another program holds open.
+  void DenyFileReading(const std::string& path) { unreadableFiles_.insert(path); }
+  // The folder a relative path is taken from; joined to it with a backslash, as the system does.
+  void SetCurrentFolder(const std::string& folder) { currentFolder_ = folder; }
+  // The next `count` windows (forms or buttons) of this caption cannot be made, as when the
+  // system runs out of the resources for windows.
+  void FailWindowCreation(const std::string& caption, int count = 1) { failedWindows_[caption] += count; }
   bool HintVisible() const { return hintVisible_; }
   const std::string& HintText() const { return hintText_; }
   TPoint HintPos() const { return hintPos_; }
@@ -282,6 +293,9 @@ class FakeSystem : public SystemPort {
   std::FILE* OpenFileForWriting(const std::string& path) override;
   bool RemoveFile(const std::string& path) override;
   ReplaceStatus ReplaceFileWith(const std::string& from, const std::string& to) override;
+  MoveFileStatus MoveFileToNewName(const std::string& from, const std::string& to) override;
+  PathKind PathKindOf(const std::string& path) override;
+  std::string FullPathName(const std::string& path) override;
   void ShowSystemMessageBox(WindowId owner, const std::string& caption, const std::string& text) override;
   void ShowHintWindow(const TPoint& screenPos, const std::string& text, const TFont& font) override;
   void HideHintWindow() override { hintVisible_ = false; }
@@ -297,6 +311,7 @@ class FakeSystem : public SystemPort {
   void CaptureChanged(WindowId loser, WindowId gainer);
   static std::string KeyName(TRegRoot root, const std::string& path);
   static bool Denied(const std::set<std::string>& denied, const std::string& key);
+  bool WindowFails(const std::string& caption);
 
   std::map<WindowId, Window> windows_;
   std::map<WindowId, Button> buttons_;
@@ -359,6 +374,11 @@ class FakeSystem : public SystemPort {
   bool shellResult_ = true;
   std::vector<ShellExecuteRequest> shellCalls_;
   std::optional<ReplaceStatus> forcedReplace_;
+  std::set<std::pair<std::string, std::string>> failedMoves_;
+  bool failRemovals_ = false;
+  std::set<std::string> unreadableFiles_;
+  std::string currentFolder_;
+  std::map<std::string, int> failedWindows_;
   bool hintVisible_ = false;
   std::string hintText_;
   TPoint hintPos_;

@@ -47,6 +47,29 @@ DWORD Attributes(const std::string& path) {
   return GetFileAttributesA(ToAnsi(path).c_str());
 }
 
+// What a system function that fills a buffer and answers the length it needs (or wrote) gives,
+// ended by a null character; empty when it fails.
+template <class Char, class Fill>
+std::vector<Char> Filled(Fill fill) {
+  std::vector<Char> buffer(MAX_PATH + 1, Char());
+  DWORD length = fill(buffer.data(), static_cast<DWORD>(buffer.size()));
+  if (length >= buffer.size()) {
+    buffer.assign(length + 1, Char());
+    length = fill(buffer.data(), static_cast<DWORD>(buffer.size()));
+  }
+  if (length == 0 || length >= buffer.size()) return {};
+  buffer.resize(length + 1);
+  return buffer;
+}
+
+BOOL MoveToFreeName(const std::string& from, const std::string& to) {
+  if (UnicodeSystem()) {
+    static const auto move = SystemFunction<decltype(&MoveFileW)>("kernel32.dll", "MoveFileW");
+    if (move) return move(Wide(from).data(), Wide(to).data());
+  }
+  return MoveFileA(ToAnsi(from).c_str(), ToAnsi(to).c_str());
+}
+
 BOOL MoveReplacing(const std::string& from, const std::string& to) {
   const DWORD flags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
   if (UnicodeSystem()) {
@@ -88,16 +111,51 @@ std::FILE* Win32System::OpenFileForWriting(const std::string& path) {
 bool Win32System::RemoveFile(const std::string& path) { return Delete(path) != FALSE; }
 
 ReplaceStatus Win32System::ReplaceFileWith(const std::string& from, const std::string& to) {
-  // The Windows 9x family has no atomic replace.
-  if (PlatformId() == VER_PLATFORM_WIN32_WINDOWS) return ReplaceStatus::Unsupported;
-  // A read-only file is never replaced. Windows refuses the move itself; Wine run by an
-  // administrator would replace the file, so the attribute is looked at first.
+  // A read-only file is never replaced. Windows refuses the move itself, but not the moves by
+  // which a save replaces a file on the 9x family, and Wine run by an administrator would
+  // replace the file: the attribute is looked at first.
   const DWORD attributes = Attributes(to);
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return ReplaceStatus::Failed;
+  // The Windows 9x family has no atomic replace (MoveFileEx is a stub there).
+  if (PlatformId() == VER_PLATFORM_WIN32_WINDOWS) return ReplaceStatus::Unsupported;
   if (MoveReplacing(from, to)) {
     return ReplaceStatus::Replaced;
   }
   return GetLastError() == ERROR_CALL_NOT_IMPLEMENTED ? ReplaceStatus::Unsupported : ReplaceStatus::Failed;
+}
+
+MoveFileStatus Win32System::MoveFileToNewName(const std::string& from, const std::string& to) {
+  // MoveFile never replaces an existing file, on either family.
+  if (MoveToFreeName(from, to)) return MoveFileStatus::Moved;
+  const DWORD error = GetLastError();
+  return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? MoveFileStatus::Exists : MoveFileStatus::Failed;
+}
+
+PathKind Win32System::PathKindOf(const std::string& path) {
+  const DWORD attributes = Attributes(path);
+  if (attributes != INVALID_FILE_ATTRIBUTES) return attributes & FILE_ATTRIBUTE_DIRECTORY ? PathKind::Folder : PathKind::File;
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? PathKind::Missing : PathKind::File;
+}
+
+std::string Win32System::FullPathName(const std::string& path) {
+  if (path.empty()) return path;
+  if (UnicodeSystem()) {
+    using FullPathW = DWORD(WINAPI*)(LPCWSTR, DWORD, LPWSTR, LPWSTR*);
+    static const auto full = SystemFunction<FullPathW>("kernel32.dll", "GetFullPathNameW");
+    if (full) {
+      const WideText wide = Wide(path);
+      const WideText result = Filled<wchar_t>([&](wchar_t* buffer, DWORD size) {
+        return full(wide.data(), size, buffer, nullptr);
+      });
+      return result.empty() ? path : Utf8(result.data());
+    }
+  }
+  const std::string ansi = ToAnsi(path);
+  const std::vector<char> result = Filled<char>([&](char* buffer, DWORD size) {
+    return GetFullPathNameA(ansi.c_str(), size, buffer, nullptr);
+  });
+  return result.empty() ? path : FromAnsi(result.data());
 }
 
 }  // namespace win32side

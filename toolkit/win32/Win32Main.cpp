@@ -5,7 +5,6 @@
 #include <windows.h>
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  // The program takes no command line; whatever is given is ignored.
   std::unique_ptr<SystemPort> system = CreateWin32System(instance);
   InstallSystemPort(system.get());
   const int result = TintmeshMain();

@@ -471,6 +471,8 @@ void Win32System::ShowHintWindow(const TPoint& screenPos, const std::string& tex
   if (!hint_) {
     hint_ = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, HintClassName, "", WS_POPUP | WS_BORDER, 0, 0, 0, 0,
                             nullptr, nullptr, instance_, nullptr);
+    // A hint is no loss worth a message: without its window, none is shown.
+    if (!hint_) return;
   }
   hintText_ = text;
   // The hint window's text is its hint, as for any window, so tools that read window texts see it.

@@ -83,6 +83,9 @@ class Win32System : public SystemPort {
   std::FILE* OpenFileForWriting(const std::string& path) override;
   bool RemoveFile(const std::string& path) override;
   ReplaceStatus ReplaceFileWith(const std::string& from, const std::string& to) override;
+  MoveFileStatus MoveFileToNewName(const std::string& from, const std::string& to) override;
+  PathKind PathKindOf(const std::string& path) override;
+  std::string FullPathName(const std::string& path) override;
   void ShowSystemMessageBox(WindowId owner, const std::string& caption, const std::string& text) override;
   void ShowHintWindow(const TPoint& screenPos, const std::string& text, const TFont& font) override;
   void HideHintWindow() override;

@@ -1,7 +1,11 @@
-// The real side of the system seam: text. Inside the program every text is UTF-8; here it
-// becomes UTF-16 for the wide-character functions of the NT family, or the system's code page
-// for the single-byte ("A") functions the 9x family has.
+// The real side of the system seam: text. Inside the program every text is UTF-8 (WTF-8 for a
+// name that is not valid UTF-16); here it becomes UTF-16 for the wide-character functions of
+// the NT family, or the system's code page for the single-byte ("A") functions the 9x family
+// has. UTF-8 is converted by the program's own code (toolkit/WideText.h): Windows 95's
+// conversion functions know no UTF-8 code page.
 #include "toolkit/win32/Win32System.h"
+
+#include "toolkit/WideText.h"
 
 namespace win32side {
 
@@ -14,39 +18,43 @@ bool Ascii(const std::string& text) {
   return true;
 }
 
-WideText ToWide(const std::string& text, UINT codePage) {
-  const int length = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  WideText wide(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
-  if (length > 0) MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return wide;
-}
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "the system's wide characters are UTF-16 units");
 
-std::string FromWide(const wchar_t* text, int length, UINT codePage) {
-  const int size = WideCharToMultiByte(codePage, 0, text, length, nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-  if (size > 0) WideCharToMultiByte(codePage, 0, text, length, &narrow[0], size, nullptr, nullptr);
-  return narrow;
+std::string FromWide(const wchar_t* text, std::size_t length) {
+  return Utf8Of(reinterpret_cast<const char16_t*>(text), length);
 }
 
 }  // namespace
 
 bool UnicodeSystem() { return self && self->PlatformId() == VER_PLATFORM_WIN32_NT; }
 
-WideText Wide(const std::string& utf8) { return ToWide(utf8, CP_UTF8); }
+WideText Wide(const std::string& utf8) {
+  const std::vector<char16_t> units = Utf16Of(utf8);
+  WideText wide(units.size() + 1, L'\0');
+  for (std::size_t k = 0; k < units.size(); ++k) wide[k] = static_cast<wchar_t>(units[k]);
+  return wide;
+}
 
-std::string Utf8(const wchar_t* text) { return text ? FromWide(text, static_cast<int>(wcslen(text)), CP_UTF8) : ""; }
+std::string Utf8(const wchar_t* text) { return text ? FromWide(text, wcslen(text)) : ""; }
 
 // Plain ASCII is the same in every code page and goes through untouched.
 std::string ToAnsi(const std::string& utf8) {
   if (Ascii(utf8)) return utf8;
   const WideText wide = Wide(utf8);
-  return FromWide(wide.data(), static_cast<int>(wide.size() - 1), CP_ACP);
+  const int length = static_cast<int>(wide.size() - 1);
+  const int size = WideCharToMultiByte(CP_ACP, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+  std::string ansi(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+  if (size > 0) WideCharToMultiByte(CP_ACP, 0, wide.data(), length, &ansi[0], size, nullptr, nullptr);
+  return ansi;
 }
 
 std::string FromAnsi(const std::string& ansi) {
   if (Ascii(ansi)) return ansi;
-  const WideText wide = ToWide(ansi, CP_ACP);
-  return FromWide(wide.data(), static_cast<int>(wide.size() - 1), CP_UTF8);
+  const int length = static_cast<int>(ansi.size());
+  const int size = MultiByteToWideChar(CP_ACP, 0, ansi.data(), length, nullptr, 0);
+  WideText wide(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
+  if (size > 0) MultiByteToWideChar(CP_ACP, 0, ansi.data(), length, wide.data(), size);
+  return FromWide(wide.data(), wide.size());
 }
 
 FARPROC SystemProcedure(const char* library, const char* name) {
