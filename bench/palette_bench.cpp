@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "palettefiles/PaletteFile.h"
+#include "palettefiles/Formats.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ bool Run(const Case& c) {
         double elapsed = 0;
         const auto start = Clock::now();
         while (!c.file.empty() && (elapsed < c.minSeconds || reads < c.minReads)) {
-            if (ReadPaletteFile(c.file, entries) != FileResult::Ok) _exit(2);
+            if (ReadPaletteFile(c.file, entries, StandardFileAccess()) != FileResult::Ok) _exit(2);
             const PaletteEntry e = entries[255], x = Expected(255);
             if (c.holdsPalette && (e.Red != x.Red || e.Green != x.Green || e.Blue != x.Blue)) _exit(3);
             ++reads;
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
     const std::string digits(kMiB, '7');
 
     std::printf("writing the benchmark files to %s\n", folder.c_str());
-    bool ok = WritePaletteFile(riff, colors) == FileResult::Ok && WriteFile(jasc, text, "", 0) &&
+    bool ok = WritePaletteFile(riff, colors, RiffFormat, StandardFileAccess()) == FileResult::Ok && WriteFile(jasc, text, "", 0) &&
               WriteFile(jascLong, text, lines, 1024 * kMiB) &&
               WriteFile(longLine, "JASC-PAL\r\n0100\r\n256\r\n", digits, 256 * kMiB);
 

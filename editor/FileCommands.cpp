@@ -34,17 +34,17 @@ bool TFileCommands::FileExists(const std::string& path) {
 void TFileCommands::ImportPaletteFile(const std::string& path, bool wholePalette) {
   const int dpiMode = p_.Display->GetDpiMode();
   switch (CheckPaletteFormat(path, SystemFileAccess()).Outcome) {
-    case CheckOutcome::Known:
+    case FileResult::Ok:
       if (p_.ImportWindow->ReadImportedPalette(path) == FileResult::Ok) {
         p_.ImportWindow->ShowModalInto(wholePalette);
       } else {
         ShowFileNotice(FileNotice::CannotOpen, dpiMode, p_.Window);
       }
       break;
-    case CheckOutcome::Unsupported:
+    case FileResult::Unsupported:
       ShowFileNotice(FileNotice::Unsupported, dpiMode, p_.Window);
       break;
-    case CheckOutcome::CannotOpen:
+    default:
       ShowFileNotice(FileNotice::CannotOpen, dpiMode, p_.Window);
       break;
   }
@@ -60,7 +60,7 @@ void TFileCommands::Save() {
   PaletteColor colors[256];
   for (int i = 0; i < 256; ++i) colors[i] = p_.Palette->Color(i);
   // The type chosen in the dialog, unless the name says another format the program writes.
-  const PaletteFormat format = SaveFormatFor(SaveDialog1->FileName, SaveDialog1->FilterIndex);
+  const PaletteFormatInfo& format = SaveFormatFor(SaveDialog1->FileName, SaveDialog1->FilterIndex);
   // The file is complete before it replaces the old one, so a failed save loses nothing:
   // the palette keeps its selection and the old file stays as it was.
   if (WritePaletteFile(SaveDialog1->FileName, colors, format, SystemFileAccess()) != FileResult::Ok) {

@@ -1,6 +1,6 @@
 #include "editor/OpenPal.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "shell/SystemFiles.h"
 
@@ -8,9 +8,17 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-void OnPress(TLabel* label) {
+// A link label of this window: its text, its place, what a click does, and the press colours.
+TLabel* NewLink(TForm* form, const char* name, const char* text, const TRect& place, TNotifyEvent onClick) {
+  auto* label = new TLabel(form);
+  label->Name = name;
+  SetupLinkLabel(label, text, 12);
+  label->SetBounds(place.Left, place.Top, place.Width(), place.Height());
+  label->OnClick = std::move(onClick);
   label->OnMouseDown = [](TObject* s, TMouseButton, TShiftState, int, int) { LinkPressed(s); };
   label->OnMouseUp = [](TObject* s, TMouseButton, TShiftState, int, int) { LinkReleased(s); };
+  label->SetParent(form);
+  return label;
 }
 
 const ChromeTable ImportChrome{"Import Palette", "PopupMenu500", "Close", "", 16, true};
@@ -43,21 +51,8 @@ TForm1::TForm1(TComponent* owner, const TDisplayProbe& display, const TPicture& 
   Label2->SetBounds(36, 52, 264, 47);
   Label2->SetParent(this);
 
-  Label5 = new TLabel(this);
-  Label5->Name = "Label5";
-  SetupLinkLabel(Label5, "OK", 12);
-  Label5->SetBounds(110, 371, 31, 15);
-  Label5->OnClick = [this](TObject* s) { Label5Click(s); };
-  OnPress(Label5);
-  Label5->SetParent(this);
-
-  Label3 = new TLabel(this);
-  Label3->Name = "Label3";
-  SetupLinkLabel(Label3, "Cancel", 12);
-  Label3->SetBounds(190, 371, 51, 15);
-  Label3->OnClick = [this](TObject* s) { Label3Click(s); };
-  OnPress(Label3);
-  Label3->SetParent(this);
+  Label5 = NewLink(this, "Label5", "OK", Bounds(110, 371, 31, 15), [this](TObject* s) { Label5Click(s); });
+  Label3 = NewLink(this, "Label3", "Cancel", Bounds(190, 371, 51, 15), [this](TObject* s) { Label3Click(s); });
 
   Memo1 = new TMemo(this);
   Memo1->Name = "Memo1";

@@ -260,10 +260,10 @@ void TTeamColorsForm::OpenSkin() {
     return;
   }
   auto skin = std::make_shared<SkinPixels>();
-  const SkinStatus status = ReadSkinPixels(file, *skin);
+  const FileResult status = ReadSkinPixels(file, *skin);
   std::fclose(file);
-  if (status != SkinStatus::Ok) {
-    ShowFileNotice(status == SkinStatus::Refused ? FileNotice::Unsupported : FileNotice::CannotOpen, DpiMode, this);
+  if (status != FileResult::Ok) {
+    ShowFileNotice(status == FileResult::Unsupported ? FileNotice::Unsupported : FileNotice::CannotOpen, DpiMode, this);
     return;
   }
   SkinView->SetSkin(std::move(skin), SkinArea, PreviewedColours());

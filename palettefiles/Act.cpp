@@ -12,10 +12,10 @@ bool Detect(const FileHead& head) {
     return head.WholeFile && (head.Size == kTableSize || head.Size == kWithCountSize);
 }
 
-ReadStatus Read(ByteSource& in, PaletteEntry (&entries)[256]) {
+FileResult Read(ByteSource& in, PaletteEntry (&entries)[256]) {
     unsigned char file[kWithCountSize];
     const std::size_t size = in.Read(file, sizeof file);
-    if (in.Failed()) return ReadStatus::ReadError;
+    if (in.Failed()) return FileResult::ReadFailed;
     std::size_t count = 256;
     if (size == kWithCountSize) {
         // Whichever byte order gives a count from 1 to 256.
@@ -26,13 +26,13 @@ ReadStatus Read(ByteSource& in, PaletteEntry (&entries)[256]) {
         } else if (little >= 1 && little <= 256) {
             count = little;
         } else {
-            return ReadStatus::Refused;
+            return FileResult::Unsupported;
         }
     } else if (size != kTableSize) {
-        return ReadStatus::Refused;
+        return FileResult::Unsupported;
     }
     for (std::size_t i = 0; i < count; ++i) entries[i] = PaletteEntry{file[3 * i], file[3 * i + 1], file[3 * i + 2], 0};
-    return ReadStatus::Ok;
+    return FileResult::Ok;
 }
 
 bool Write(std::FILE* out, const PaletteColor (&colors)[256], std::FILE*, const std::string&) {
@@ -48,5 +48,14 @@ bool Write(std::FILE* out, const PaletteColor (&colors)[256], std::FILE*, const 
 
 }  // namespace
 
-const PaletteFormatInfo ActFormat{PaletteFormat::Act, "Photoshop color table (*.act)", "*.act", Detect, true, Read, Write,
-                                  "Photoshop color table (*.act)", "act"};
+const PaletteFormatInfo ActFormat{
+    .Name = "Photoshop color table",
+    .FilterText = "Photoshop color table (*.act)",
+    .FilterMask = "*.act",
+    .Detect = Detect,
+    .KnownBySize = true,
+    .Read = Read,
+    .Write = Write,
+    .SaveText = "Photoshop color table (*.act)",
+    .Extension = "act",
+};

@@ -3,7 +3,8 @@
 // floats: RGB and Gray are taken as they are, CMYK and LAB converted with the usual formulas
 // (LAB's lightness stored from 0 to 1, its a and b as they are; against the D50 white point of
 // Adobe's colour management, into sRGB through the Bradford-adapted matrix). Group blocks are
-// passed over. Another colour model or block is refused.
+// passed over. Another colour model or block is refused, and so is a block larger than 64 KiB
+// or groups of more than 1 MiB in all, so that no file makes the reader walk more.
 #include "palettefiles/Formats.h"
 
 #include <cmath>
@@ -16,6 +17,8 @@ constexpr std::uint16_t kColourBlock = 0x0001;
 constexpr std::uint16_t kGroupStart = 0xC001;
 constexpr std::uint16_t kGroupEnd = 0xC002;
 constexpr std::uint32_t kMostBlockSize = 1u << 16;
+// No more bytes of group blocks are passed over.
+constexpr std::uint64_t kMostSkipped = 1u << 20;
 
 bool Detect(const FileHead& head) { return StartsWithText(head, 0, "ASEF"); }
 
@@ -76,34 +79,41 @@ bool ParseColour(const unsigned char* body, std::uint32_t size, PaletteEntry& co
     return true;
 }
 
-ReadStatus Refuse(const ByteSource& in) { return in.Failed() ? ReadStatus::ReadError : ReadStatus::Refused; }
-
-ReadStatus Read(ByteSource& in, PaletteEntry (&entries)[256]) {
+FileResult Read(ByteSource& in, PaletteEntry (&entries)[256]) {
     unsigned char header[12];
-    if (in.Read(header, sizeof header) != sizeof header) return Refuse(in);
-    if (Big16(header + 4) != 1) return ReadStatus::Refused;  // version 1.0 only
+    if (in.Read(header, sizeof header) != sizeof header) return in.Refusal();
+    if (Big16(header + 4) != 1) return FileResult::Unsupported;  // version 1.0 only
     const std::uint32_t blocks = Big32(header + 8);
     std::size_t count = 0;
+    std::uint64_t skipped = 0;
     std::vector<unsigned char> body;
     for (std::uint32_t block = 0; block < blocks && count < 256; ++block) {
         unsigned char head[6];
-        if (in.Read(head, sizeof head) != sizeof head) return Refuse(in);
+        if (in.Read(head, sizeof head) != sizeof head) return in.Refusal();
         const std::uint16_t type = Big16(head);
         const std::uint32_t size = Big32(head + 2);
+        if (size > kMostBlockSize) return FileResult::Unsupported;
         if (type == kGroupStart || type == kGroupEnd) {
-            if (!in.Skip(size)) return Refuse(in);
+            skipped += 6 + size;
+            if (skipped > kMostSkipped || !in.Skip(size)) return in.Refusal();
             continue;
         }
-        if (type != kColourBlock || size > kMostBlockSize) return ReadStatus::Refused;
+        if (type != kColourBlock) return FileResult::Unsupported;
         body.resize(size);
-        if (in.Read(body.data(), size) != size) return Refuse(in);
-        if (!ParseColour(body.data(), size, entries[count])) return ReadStatus::Refused;
+        if (in.Read(body.data(), size) != size) return in.Refusal();
+        if (!ParseColour(body.data(), size, entries[count])) return FileResult::Unsupported;
         ++count;
     }
-    return ReadStatus::Ok;
+    return FileResult::Ok;
 }
 
 }  // namespace
 
-const PaletteFormatInfo AseFormat{PaletteFormat::Ase, "Adobe swatch exchange (*.ase)", "*.ase", Detect, false, Read,
-                                  nullptr, "", "ase"};
+const PaletteFormatInfo AseFormat{
+    .Name = "Adobe swatch exchange",
+    .FilterText = "Adobe swatch exchange (*.ase)",
+    .FilterMask = "*.ase",
+    .Detect = Detect,
+    .Read = Read,
+    .Extension = "ase",
+};

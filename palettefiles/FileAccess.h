@@ -1,5 +1,5 @@
 // The file operations the palette files need, handed to the readers and writers so that
-// this folder stays standard-library only: the program hands them the system's own
+// this folder stays free of the system: the program hands them the system's own
 // operations, the tests and the fuzzer the standard library's.
 #pragma once
 

@@ -46,6 +46,15 @@ bool ByteSource::Skip(std::uint64_t size) {
     return true;
 }
 
+bool ByteSource::Restart() {
+    if (position_ > headSize_) {
+        if (headAtEnd_ || std::fseek(stream_, long(headSize_), SEEK_SET) != 0) return false;
+    }
+    position_ = 0;
+    failed_ = false;
+    return true;
+}
+
 TextLines::TextLines(ByteSource& in) : in_(in) {}
 
 bool TextLines::NextByte(unsigned char& c) {
@@ -88,7 +97,7 @@ bool TextLines::Next(std::string& line) {
     return any && !in_.Failed();
 }
 
-bool FirstTextLine(const FileHead& head, char skipComment, std::string& line) {
+bool FirstTextLine(const FileHead& head, bool (*isComment)(const std::string& trimmed), std::string& line) {
     std::size_t at = HasByteOrderMark(head) ? 3 : 0;
     while (at < head.Size) {
         std::size_t end = at;
@@ -96,7 +105,7 @@ bool FirstTextLine(const FileHead& head, char skipComment, std::string& line) {
         if (end == head.Size && !head.WholeFile) return false;  // the line goes on past the head
         line.assign(reinterpret_cast<const char*>(head.Bytes + at), end - at);
         const std::string trimmed = Trim(line);
-        if (!trimmed.empty() && !(skipComment && trimmed[0] == skipComment)) return true;
+        if (!trimmed.empty() && !(isComment && isComment(trimmed))) return true;
         at = end + 1;
     }
     return false;
@@ -130,3 +139,44 @@ bool StartsWithText(const FileHead& head, std::size_t offset, const char* text) 
 }
 
 bool HasByteOrderMark(const FileHead& head) { return StartsWithText(head, 0, "\xEF\xBB\xBF"); }
+
+bool IsWholeText(const FileHead& head) {
+    if (!head.WholeFile) return false;
+    for (std::size_t i = 0; i < head.Size; ++i) {
+        const unsigned char c = head.Bytes[i];
+        if (c < 0x20 && !(c >= '\t' && c <= '\r') && c != 0x1A) return false;
+    }
+    return true;
+}
+
+std::size_t PictureColours::Slot(std::uint32_t rgb) const {
+    std::size_t slot = std::size_t((rgb * 2654435761u) >> 22) % kSlots;
+    while (slots_[slot] != 0 && rgb_[slots_[slot] - 1] != rgb) slot = (slot + 1) % kSlots;
+    return slot;
+}
+
+bool PictureColours::Add(std::uint32_t rgb, std::uint64_t place) {
+    // Pictures of a few colours come in runs of one colour.
+    std::size_t slot = last_ >= 0 && rgb_[slots_[last_] - 1] == rgb ? std::size_t(last_) : Slot(rgb);
+    if (slots_[slot] == 0) {
+        if (count_ == kMost) return false;
+        rgb_[count_] = rgb;
+        first_[count_] = place;
+        slots_[slot] = std::int16_t(++count_);
+    } else {
+        std::uint64_t& first = first_[slots_[slot] - 1];
+        first = std::min(first, place);
+    }
+    last_ = int(slot);
+    return true;
+}
+
+void PictureColours::Give(PaletteEntry (&entries)[256]) const {
+    std::size_t order[kMost];
+    for (std::size_t i = 0; i < count_; ++i) order[i] = i;
+    std::sort(order, order + count_, [this](std::size_t a, std::size_t b) { return first_[a] < first_[b]; });
+    for (std::size_t i = 0; i < count_; ++i) {
+        const std::uint32_t rgb = rgb_[order[i]];
+        entries[i] = PaletteEntry{std::uint8_t(rgb >> 16), std::uint8_t(rgb >> 8), std::uint8_t(rgb), 0};
+    }
+}

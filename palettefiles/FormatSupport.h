@@ -39,6 +39,12 @@ public:
     bool Skip(std::uint64_t size);
     // A read error met where bytes were asked for.
     bool Failed() const { return failed_; }
+    // What a reader that found the file short or malformed says: ReadFailed when a read error
+    // cut it short, else Unsupported.
+    FileResult Refusal() const { return failed_ ? FileResult::ReadFailed : FileResult::Unsupported; }
+    // Goes back to the file's start, for another format's reader; false when the stream
+    // cannot be set back.
+    bool Restart();
     // Bytes handed out so far, the head's included.
     std::uint64_t Position() const { return position_; }
 
@@ -51,8 +57,6 @@ private:
     std::uint64_t position_ = 0;
     bool failed_ = false;
 };
-
-enum class ReadStatus { Ok, Refused, ReadError };
 
 // Text as lines: a line ends at CR LF, at a lone CR or at a lone LF, and the file's end ends
 // the last line. A UTF-8 byte-order mark at the start is no part of the text. Each line keeps
@@ -84,9 +88,39 @@ private:
 };
 
 // The head's text, for the text formats' detectors: the first line (without a byte-order
-// mark) that is not blank and, when `skipComment` is given, does not begin with it. False
-// when the head holds no such complete line.
-bool FirstTextLine(const FileHead& head, char skipComment, std::string& line);
+// mark) that is not blank and, when `isComment` is given, not a comment by it (it is handed
+// the line trimmed). False when the head holds no such complete line.
+bool FirstTextLine(const FileHead& head, bool (*isComment)(const std::string& trimmed), std::string& line);
+
+// Whether the whole file is in the head and is text: no control characters but the blank
+// ones (tab, line and page breaks) and DOS's end-of-file mark.
+bool IsWholeText(const FileHead& head);
+
+// The distinct colours of a picture in reading order: left to right, top to bottom, each where
+// it first appears. The pixels may come in any order, each with its place in reading order.
+class PictureColours {
+public:
+    static constexpr std::size_t kMost = 256;
+    // A pixel of colour 0x00RRGGBB at `place`; false once the picture has more than kMost
+    // colours.
+    bool Add(std::uint32_t rgb, std::uint64_t place);
+    // The colours, from entry 0 on.
+    void Give(PaletteEntry (&entries)[256]) const;
+
+private:
+    std::size_t Slot(std::uint32_t rgb) const;
+    static constexpr std::size_t kSlots = 1024;  // a hash table at most a quarter full
+    std::uint32_t rgb_[kMost] = {};
+    std::uint64_t first_[kMost] = {};
+    std::size_t count_ = 0;
+    std::int16_t slots_[kSlots] = {};  // an index into rgb_, plus one; 0 for an empty slot
+    int last_ = -1;                    // the slot of the colour added last
+};
+
+// Pictures larger than this (in pixels, and in pixels a row) are not read for their colours,
+// so that no file makes a reader walk more.
+constexpr std::uint64_t kMostPicturePixels = std::uint64_t(1) << 24;
+constexpr std::uint32_t kMostPictureWidth = 1u << 16;
 
 // Leading and trailing blanks and tabs taken off.
 std::string Trim(const std::string& text);

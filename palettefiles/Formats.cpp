@@ -10,27 +10,32 @@ const std::vector<const PaletteFormatInfo*>& PaletteFormats() {
     return formats;
 }
 
-const PaletteFormatInfo& FormatInfoOf(PaletteFormat format) {
-    for (const PaletteFormatInfo* info : PaletteFormats()) {
-        if (info->Id == format) return *info;
-    }
-    return RiffFormat;
-}
-
 DetectedRead DetectAndRead(ByteSource& in, PaletteEntry (&entries)[256]) {
     DetectedRead result;
     const FileHead head = in.Head();
-    // Formats with a signature or first lines of their own first, then the ones known by size.
-    for (const bool last : {false, true}) {
+    bool claimedBySize = false;
+    for (const PaletteFormatInfo* info : PaletteFormats()) {
+        if (info->KnownBySize && info->Detect(head)) claimedBySize = true;
+    }
+    bool first = true;
+    for (const bool bySize : {false, true}) {
         for (const PaletteFormatInfo* info : PaletteFormats()) {
-            if (info->DetectLast != last || !info->Detect(head)) continue;
-            result.Format = info;
+            if (info->KnownBySize != bySize || !info->Detect(head)) continue;
+            if (!bySize && claimedBySize && info->TakesWhole && !info->TakesWhole(head)) continue;
+            if (!first && !in.Restart()) {
+                result.Status = FileResult::ReadFailed;
+                return result;
+            }
+            first = false;
             std::fill(std::begin(entries), std::end(entries), PaletteEntry{0, 0, 0, 0});
-            result.Status = info->Read(in, entries);
+            const FileResult status = info->Read(in, entries);
+            if (status == FileResult::Unsupported) continue;  // the next format that claims it
+            result.Format = status == FileResult::Ok ? info : nullptr;
+            result.Status = status;
             return result;
         }
     }
-    // Nothing claims what could be read; when the read itself failed, that is the answer.
-    result.Status = in.HeadFailed() ? ReadStatus::ReadError : ReadStatus::Refused;
+    // Nothing takes what could be read; when the read itself failed, that is the answer.
+    result.Status = in.HeadFailed() ? FileResult::ReadFailed : FileResult::Unsupported;
     return result;
 }

@@ -1,6 +1,8 @@
-// The GIMP palette (.gpl), which GIMP, Krita and Inkscape write: the line "GIMP Palette", then
-// "Name:" and "Columns:" lines, "#" comments and one colour a line, "R G B" with an optional
-// name after them, separated by blanks or tabs.
+// The GIMP palette (.gpl), which GIMP, Krita, Inkscape and Aseprite write: the line "GIMP
+// Palette", then properties ("Name: ...", "Columns: 16", "Channels: RGBA"), "#" comments and
+// one colour a line, "R G B" with an optional name after them, separated by blanks or tabs. In
+// a palette whose channels are RGBA (Aseprite writes them for palettes with alpha) a colour
+// line is "R G B A", the alpha not used.
 #include "palettefiles/Formats.h"
 
 namespace {
@@ -9,10 +11,23 @@ const char* const kHeader = "GIMP Palette";
 
 bool Detect(const FileHead& head) {
     std::string line;
-    return FirstTextLine(head, 0, line) && Trim(line) == kHeader;
+    return FirstTextLine(head, nullptr, line) && Trim(line) == kHeader;
 }
 
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+// A property line, "Word: value": its word and its value, trimmed.
+bool ParseProperty(const std::string& text, std::string& word, std::string& value) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    for (std::size_t i = 0; i < colon; ++i) {
+        const char c = text[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (i > 0 && c >= '0' && c <= '9') || c == '_')) {
+            return false;
+        }
+    }
+    word = text.substr(0, colon);
+    value = Trim(text.substr(colon + 1));
+    return true;
+}
 
 // A number from 0 to 255 at `at`, and where it ends.
 bool ParseChannel(const std::string& line, std::size_t& at, std::uint8_t& value) {
@@ -28,23 +43,35 @@ bool ParseChannel(const std::string& line, std::size_t& at, std::uint8_t& value)
     return at == line.size() || line[at] == ' ' || line[at] == '\t';
 }
 
-ReadStatus Read(ByteSource& in, PaletteEntry (&entries)[256]) {
+FileResult Read(ByteSource& in, PaletteEntry (&entries)[256]) {
     TextLines lines(in);
     std::string line;
-    if (!lines.Next(line) || Trim(line) != kHeader) return lines.Failed() ? ReadStatus::ReadError : ReadStatus::Refused;
+    if (!lines.Next(line) || Trim(line) != kHeader) return lines.Failed() ? FileResult::ReadFailed : FileResult::Unsupported;
     std::size_t count = 0;
+    bool alpha = false;
+    std::string word;
+    std::string value;
     while (count < 256 && lines.Next(line)) {
         const std::string text = Trim(line);
-        if (text.empty() || text[0] == '#' || StartsWith(text, "Name:") || StartsWith(text, "Columns:")) continue;
+        if (text.empty() || text[0] == '#') continue;
+        if (ParseProperty(text, word, value)) {
+            if (word == "Channels") {
+                if (value != "RGB" && value != "RGBA") return FileResult::Unsupported;
+                alpha = value == "RGBA";
+            }
+            continue;
+        }
         std::size_t at = 0;
         PaletteEntry& e = entries[count];
-        if (!ParseChannel(text, at, e.Red) || !ParseChannel(text, at, e.Green) || !ParseChannel(text, at, e.Blue)) {
-            return ReadStatus::Refused;
+        std::uint8_t opacity = 0;
+        if (!ParseChannel(text, at, e.Red) || !ParseChannel(text, at, e.Green) || !ParseChannel(text, at, e.Blue) ||
+            (alpha && !ParseChannel(text, at, opacity))) {
+            return FileResult::Unsupported;
         }
         e.Flags = 0;
         ++count;
     }
-    return lines.Failed() ? ReadStatus::ReadError : ReadStatus::Ok;
+    return lines.Failed() ? FileResult::ReadFailed : FileResult::Ok;
 }
 
 // The palette's name is the file's, without its folder and extension.
@@ -77,5 +104,14 @@ bool Write(std::FILE* out, const PaletteColor (&colors)[256], std::FILE*, const 
 
 }  // namespace
 
-const PaletteFormatInfo GplFormat{PaletteFormat::Gpl, "GIMP palette (*.gpl)", "*.gpl", Detect, false, Read, Write,
-                                  "GIMP palette (*.gpl)", "gpl"};
+const PaletteFormatInfo GplFormat{
+    .Name = "GIMP palette",
+    .FilterText = "GIMP palette (*.gpl)",
+    .FilterMask = "*.gpl",
+    .Detect = Detect,
+    .Read = Read,
+    .TakesWhole = IsWholeText,
+    .Write = Write,
+    .SaveText = "GIMP palette (*.gpl)",
+    .Extension = "gpl",
+};

@@ -1,5 +1,6 @@
 // The JASC text palette: "JASC" at the start (or after a UTF-8 byte-order mark), a version
-// line, the count N on line 3, then one entry a line. Read only; never refused.
+// line, the count N on line 3, then one entry a line. Never refused; like the other text
+// formats, only the first TextLines::kMaxText bytes are read, the file ending there.
 #include <algorithm>
 #include <cstring>
 
@@ -69,8 +70,14 @@ public:
     bool ReadAll(ByteSource& in) {
         unsigned char buffer[4096];
         bool first = true;
+        std::uint64_t taken = 0;
         while (WantsMore()) {
+            if (taken >= TextLines::kMaxText) {
+                EndLine();  // the text ends here, as a file would
+                break;
+            }
             const std::size_t got = in.Read(buffer, sizeof buffer);
+            taken += got;
             const std::size_t mark = first && got >= 3 && std::memcmp(buffer, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
             first = false;
             Put(buffer + mark, got - mark);  // the byte-order mark is no part of line 1
@@ -140,9 +147,25 @@ bool Detect(const FileHead& head) {
     return StartsWithText(head, 0, "JASC") || (HasByteOrderMark(head) && StartsWithText(head, 3, "JASC"));
 }
 
-ReadStatus Read(ByteSource& in, PaletteEntry (&entries)[256]) {
+// A text whose third line is a number: the version line and the count, as JASC palettes begin.
+bool TakesWhole(const FileHead& head) {
+    if (!IsWholeText(head)) return false;
+    std::size_t at = 0;
+    for (int line = 1; line < 3; ++line) {
+        while (at < head.Size && head.Bytes[at] != '\r' && head.Bytes[at] != '\n') ++at;
+        if (at + 1 < head.Size && head.Bytes[at] == '\r' && head.Bytes[at + 1] == '\n') ++at;
+        ++at;
+    }
+    std::size_t end = at;
+    while (end < head.Size && head.Bytes[end] != '\r' && head.Bytes[end] != '\n') ++end;
+    if (at >= end) return false;
+    const std::string count = Trim(std::string(reinterpret_cast<const char*>(head.Bytes) + at, end - at));
+    return !count.empty() && count.find_first_not_of("0123456789") == std::string::npos;
+}
+
+FileResult Read(ByteSource& in, PaletteEntry (&entries)[256]) {
     JascReader jasc(entries);
-    return jasc.ReadAll(in) ? ReadStatus::Ok : ReadStatus::ReadError;
+    return jasc.ReadAll(in) ? FileResult::Ok : FileResult::ReadFailed;
 }
 
 // As Paint Shop Pro writes it: lines ended by CR LF, the count 256, "R G B" a line.
@@ -157,4 +180,13 @@ bool Write(std::FILE* out, const PaletteColor (&colors)[256], std::FILE*, const 
 
 }  // namespace
 
-const PaletteFormatInfo JascFormat{PaletteFormat::Jasc, "", "", Detect, false, Read, Write, "JASC palette (*.pal)", "pal"};
+const PaletteFormatInfo JascFormat{
+    .Name = "JASC palette",
+    .Detect = Detect,
+    .Read = Read,
+    .TakesWhole = TakesWhole,
+    .Write = Write,
+    .SaveText = "JASC palette (*.pal)",
+    .Extension = "pal",
+    .FuzzName = "jasc",
+};

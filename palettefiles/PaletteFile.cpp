@@ -37,31 +37,13 @@ PaletteEntry ColorToEntry(PaletteColor c) {
     return PaletteEntry{std::uint8_t(c), std::uint8_t(c >> 8), std::uint8_t(c >> 16), 0};
 }
 
-const char* FormatName(PaletteFormat format) {
-    switch (format) {
-    case PaletteFormat::Riff: return "RIFF palette";
-    case PaletteFormat::Jasc: return "JASC palette";
-    case PaletteFormat::Act: return "Photoshop color table";
-    case PaletteFormat::Gpl: return "GIMP palette";
-    case PaletteFormat::PaintNet: return "Paint.NET palette";
-    case PaletteFormat::HexList: return "hex palette";
-    case PaletteFormat::Bmp: return "bitmap";
-    case PaletteFormat::Png: return "PNG image";
-    case PaletteFormat::Ase: return "Adobe swatch exchange";
-    }
-    return "palette";
-}
-
 FormatCheck CheckPaletteStream(std::FILE* stream) {
     ByteSource in(stream);
     PaletteEntry scratch[256];
     const DetectedRead read = DetectAndRead(in, scratch);
-    switch (read.Status) {
-    case ReadStatus::Ok: return Known(read.Format->Id);
-    case ReadStatus::ReadError: return kCannotOpen;
-    case ReadStatus::Refused: break;
-    }
-    return kUnsupported;
+    if (read.Status == FileResult::Ok) return Known(*read.Format);
+    // A file that cannot be read whole cannot be opened, as far as the user can tell.
+    return read.Status == FileResult::ReadFailed ? kCannotOpen : kUnsupported;
 }
 
 FormatCheck CheckPaletteFormat(const std::string& fileName, FileAccess& files) {
@@ -75,7 +57,7 @@ FormatCheck CheckPaletteFormat(const std::string& fileName, FileAccess& files) {
 FileResult ReadPaletteStream(std::FILE* stream, PaletteEntry (&entries)[256]) {
     ByteSource in(stream);
     PaletteEntry read[256];
-    if (DetectAndRead(in, read).Status != ReadStatus::Ok) return FileResult::ReadFailed;
+    if (DetectAndRead(in, read).Status != FileResult::Ok) return FileResult::ReadFailed;
     std::copy(std::begin(read), std::end(read), std::begin(entries));
     return FileResult::Ok;
 }
@@ -88,45 +70,12 @@ FileResult ReadPaletteFile(const std::string& fileName, PaletteEntry (&entries)[
     return result;
 }
 
-ReplaceOutcome ReplaceByRename(const std::string& from, const std::string& to) {
-    return std::rename(from.c_str(), to.c_str()) == 0 ? ReplaceOutcome::Replaced : ReplaceOutcome::Failed;
-}
-
-FileResult WritePaletteFile(const std::string& fileName, const PaletteColor (&colors)[256], PaletteFormat format,
-                            FileAccess& files) {
-    const PaletteFormatInfo& info = FormatInfoOf(format);
-    if (!info.Write) return FileResult::WriteFailed;
-    return SaveFile(
-        fileName,
-        [&](std::FILE* out, std::FILE* existing) { return info.Write(out, colors, existing, fileName); }, files);
-}
-
-FileResult WritePaletteFile(const std::string& fileName, const PaletteColor (&colors)[256], FileAccess& files) {
-    return WritePaletteFile(fileName, colors, PaletteFormat::Riff, files);
-}
-
 FileResult WritePaletteFile(const std::string& fileName, const PaletteColor (&colors)[256],
-                            ReplaceFileFn replace) {
-    // The standard library's files, with the caller's way of replacing the target.
-    class Files : public FileAccess {
-    public:
-        explicit Files(ReplaceFileFn replace) : replace_(replace) {}
-        std::FILE* OpenForReading(const std::string& path) override {
-            return StandardFileAccess().OpenForReading(path);
-        }
-        std::FILE* CreateNew(const std::string& path, CreateOutcome& outcome) override {
-            return StandardFileAccess().CreateNew(path, outcome);
-        }
-        std::FILE* OpenForWriting(const std::string& path) override {
-            return StandardFileAccess().OpenForWriting(path);
-        }
-        bool Remove(const std::string& path) override { return StandardFileAccess().Remove(path); }
-        ReplaceOutcome Replace(const std::string& from, const std::string& to) override { return replace_(from, to); }
-
-    private:
-        ReplaceFileFn replace_;
-    } files(replace);
-    return WritePaletteFile(fileName, colors, files);
+                            const PaletteFormatInfo& format, FileAccess& files) {
+    if (!format.Write) return FileResult::WriteFailed;
+    return SaveFile(
+        fileName, [&](std::FILE* out, std::FILE* existing) { return format.Write(out, colors, existing, fileName); },
+        files);
 }
 
 std::string ImportFilter() {
@@ -146,10 +95,10 @@ std::string SaveFilter() {
     return filter;
 }
 
-PaletteFormat SaveTypeFormat(int index) {
+const PaletteFormatInfo& SaveTypeFormat(int index) {
     const std::vector<const PaletteFormatInfo*> written = WrittenFormats();
-    if (index < 1 || index > int(written.size())) return PaletteFormat::Riff;
-    return written[std::size_t(index - 1)]->Id;
+    if (index < 1 || index > int(written.size())) return RiffFormat;
+    return *written[std::size_t(index - 1)];
 }
 
 int ImportFilterIndexFor(const std::string& fileName) {
@@ -163,11 +112,11 @@ int ImportFilterIndexFor(const std::string& fileName) {
     return 1;
 }
 
-PaletteFormat SaveFormatFor(const std::string& fileName, int saveTypeIndex) {
+const PaletteFormatInfo& SaveFormatFor(const std::string& fileName, int saveTypeIndex) {
     const std::string extension = ExtensionOf(fileName);
     if (extension != "pal") {
         for (const PaletteFormatInfo* info : WrittenFormats()) {
-            if (extension == info->Extension) return info->Id;
+            if (extension == info->Extension) return *info;
         }
     }
     return SaveTypeFormat(saveTypeIndex);

@@ -17,19 +17,22 @@ std::int64_t Signed32(std::uint32_t bits) {
 
 bool Detect(const FileHead& head) { return StartsWithText(head, 0, "RIFF"); }
 
+// The RIFF chunk's size is the file's, less its tag and size.
+bool TakesWhole(const FileHead& head) { return head.Size >= 8 && Little32(head.Bytes + 4) + std::uint64_t(8) == head.Size; }
+
 // The data size at offset 16 and the entries from offset 24. The entries taken are
 // (size - 4) / 4, at most 256: a data size of 1028 or more takes all, one below 8 takes none;
 // the rest stay black. Bytes past the end of the file read as 0.
-ReadStatus Read(ByteSource& in, PaletteEntry (&entries)[256]) {
+FileResult Read(ByteSource& in, PaletteEntry (&entries)[256]) {
     unsigned char file[kRiffFileSize] = {};
     in.Read(file, sizeof file);
-    if (in.Failed()) return ReadStatus::ReadError;
+    if (in.Failed()) return FileResult::ReadFailed;
     const std::int64_t count = std::clamp<std::int64_t>((Signed32(Little32(file + 16)) - 4) / 4, 0, 256);
     for (std::int64_t i = 0; i < count; ++i) {
         const unsigned char* entry = file + kHeaderSize + 4 * i;
         entries[i] = PaletteEntry{entry[0], entry[1], entry[2], 0};
     }
-    return ReadStatus::Ok;
+    return FileResult::Ok;
 }
 
 bool Write(std::FILE* out, const PaletteColor (&colors)[256], std::FILE*, const std::string&) {
@@ -58,4 +61,12 @@ bool WritePaletteStream(std::FILE* stream, const PaletteColor (&colors)[256]) {
     return std::fwrite(bytes, 1, sizeof bytes, stream) == sizeof bytes && std::fflush(stream) == 0;
 }
 
-const PaletteFormatInfo RiffFormat{PaletteFormat::Riff, "", "", Detect, false, Read, Write, "Palette (*.pal)", "pal"};
+const PaletteFormatInfo RiffFormat{
+    .Name = "RIFF palette",
+    .Detect = Detect,
+    .Read = Read,
+    .TakesWhole = TakesWhole,
+    .Write = Write,
+    .SaveText = "Palette (*.pal)",
+    .Extension = "pal",
+};

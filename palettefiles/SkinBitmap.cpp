@@ -21,7 +21,7 @@ void PutLittle32(unsigned char* p, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
-SkinStatus ShortRead(std::FILE* in) { return std::ferror(in) ? SkinStatus::ReadError : SkinStatus::Refused; }
+FileResult ShortRead(std::FILE* in) { return std::ferror(in) ? FileResult::ReadFailed : FileResult::Unsupported; }
 
 // The stream's size, or -1 when it cannot be told; the position is kept.
 std::int64_t StreamSize(std::FILE* in) {
@@ -73,13 +73,13 @@ std::int64_t PictureRow(const SkinLayout& layout, std::int64_t stored) {
 // Walks RLE8 data: runs of one index, absolute runs of indices (padded to an even count),
 // ends of line, moves and the end of the bitmap. Into `out` (Width x Height indices, rows from
 // the top) when given; cut at the end of each row and of the picture. Ok once the end of the
-// bitmap is marked or the last row is ended; Refused when the data ends before.
-SkinStatus WalkRle8(LimitedBytes& in, const SkinLayout& layout, std::uint8_t* out) {
+// bitmap is marked or the last row is ended; Unsupported when the data ends before.
+FileResult WalkRle8(LimitedBytes& in, const SkinLayout& layout, std::uint8_t* out) {
     const std::int64_t width = layout.Width;
     const std::int64_t height = layout.Height;
     std::int64_t x = 0;
     std::int64_t row = 0;
-    const auto ended = [&in] { return in.Failed() ? SkinStatus::ReadError : SkinStatus::Refused; };
+    const auto ended = [&in] { return in.Failed() ? FileResult::ReadFailed : FileResult::Unsupported; };
     // The pixels of row `row` from `x` that a run of `count` may fill.
     const auto room = [&](std::int64_t count) {
         return row < height && x < width ? std::min(count, width - x) : std::int64_t(0);
@@ -101,7 +101,7 @@ SkinStatus WalkRle8(LimitedBytes& in, const SkinLayout& layout, std::uint8_t* ou
             ++row;
             break;
         case 1:  // end of bitmap
-            return SkinStatus::Ok;
+            return FileResult::Ok;
         case 2: {  // move right and down
             std::uint8_t right = 0;
             std::uint8_t down = 0;
@@ -124,17 +124,17 @@ SkinStatus WalkRle8(LimitedBytes& in, const SkinLayout& layout, std::uint8_t* ou
         }
         }
     }
-    return SkinStatus::Ok;
+    return FileResult::Ok;
 }
 
 // Checks that the pixel data is all there: uncompressed rows within the file, or RLE8 data
 // that ends as it should before the file does. With `out`, decodes it there too.
-SkinStatus ReadPixelData(std::FILE* in, const SkinLayout& layout, std::int64_t fileSize, std::uint8_t* out) {
-    if (layout.PixelOffset > std::uint64_t(fileSize)) return SkinStatus::Refused;
+FileResult ReadPixelData(std::FILE* in, const SkinLayout& layout, std::int64_t fileSize, std::uint8_t* out) {
+    if (layout.PixelOffset > std::uint64_t(fileSize)) return FileResult::Unsupported;
     const std::uint64_t available = std::uint64_t(fileSize) - layout.PixelOffset;
-    if (!layout.Rle && layout.Stride() * std::uint64_t(layout.Height) > available) return SkinStatus::Refused;
-    if (!out && !layout.Rle) return SkinStatus::Ok;
-    if (!SeekTo(in, layout.PixelOffset)) return SkinStatus::ReadError;
+    if (!layout.Rle && layout.Stride() * std::uint64_t(layout.Height) > available) return FileResult::Unsupported;
+    if (!out && !layout.Rle) return FileResult::Ok;
+    if (!SeekTo(in, layout.PixelOffset)) return FileResult::ReadFailed;
     if (layout.Rle) {
         LimitedBytes bytes(in, available);
         return WalkRle8(bytes, layout, out);
@@ -144,7 +144,7 @@ SkinStatus ReadPixelData(std::FILE* in, const SkinLayout& layout, std::int64_t f
         if (std::fread(row.data(), 1, row.size(), in) != row.size()) return ShortRead(in);
         std::memcpy(out + PictureRow(layout, stored) * layout.Width, row.data(), std::size_t(layout.Width));
     }
-    return SkinStatus::Ok;
+    return FileResult::Ok;
 }
 
 bool WriteTable(std::FILE* out, const PaletteColor (&colors)[256]) {
@@ -161,22 +161,22 @@ bool WriteTable(std::FILE* out, const PaletteColor (&colors)[256]) {
 
 }  // namespace
 
-SkinStatus ReadSkinLayout(std::FILE* in, unsigned char (&head)[kSkinHeadSize], SkinLayout& layout) {
+FileResult ReadSkinLayout(std::FILE* in, unsigned char (&head)[kSkinHeadSize], SkinLayout& layout) {
     if (std::fread(head, 1, kFileHeaderSize + 4, in) != kFileHeaderSize + 4) return ShortRead(in);
-    if (head[0] != 'B' || head[1] != 'M') return SkinStatus::Refused;
+    if (head[0] != 'B' || head[1] != 'M') return FileResult::Unsupported;
     const unsigned char* info = head + kFileHeaderSize;
     const std::uint32_t infoSize = Little32(info);
-    if (!WindowsHeaderSize(infoSize)) return SkinStatus::Refused;
+    if (!WindowsHeaderSize(infoSize)) return FileResult::Unsupported;
     if (std::fread(head + kFileHeaderSize + 4, 1, infoSize - 4, in) != infoSize - 4) return ShortRead(in);
 
     const std::int32_t width = std::int32_t(Little32(info + 4));
     const std::int32_t height = std::int32_t(Little32(info + 8));
     const std::uint32_t compression = Little32(info + 16);
     const std::uint32_t used = Little32(info + 32);
-    if (Little16(info + 12) != 1 || Little16(info + 14) != 8) return SkinStatus::Refused;
-    if (compression != 0 && compression != kRle8) return SkinStatus::Refused;
-    if (width <= 0 || height == 0 || height == std::numeric_limits<std::int32_t>::min()) return SkinStatus::Refused;
-    if (used > 256) return SkinStatus::Refused;
+    if (Little16(info + 12) != 1 || Little16(info + 14) != 8) return FileResult::Unsupported;
+    if (compression != 0 && compression != kRle8) return FileResult::Unsupported;
+    if (width <= 0 || height == 0 || height == std::numeric_limits<std::int32_t>::min()) return FileResult::Unsupported;
+    if (used > 256) return FileResult::Unsupported;
 
     SkinLayout read;
     read.InfoSize = infoSize;
@@ -186,36 +186,36 @@ SkinStatus ReadSkinLayout(std::FILE* in, unsigned char (&head)[kSkinHeadSize], S
     read.Rle = compression == kRle8;
     read.TableEntries = used == 0 ? 256 : used;
     read.PixelOffset = Little32(head + 10);
-    if (read.PixelOffset < read.TableEnd()) return SkinStatus::Refused;
+    if (read.PixelOffset < read.TableEnd()) return FileResult::Unsupported;
     layout = read;
-    return SkinStatus::Ok;
+    return FileResult::Ok;
 }
 
-SkinStatus ReadSkinPixels(std::FILE* in, SkinPixels& pixels) {
+FileResult ReadSkinPixels(std::FILE* in, SkinPixels& pixels) {
     unsigned char head[kSkinHeadSize];
     SkinLayout layout;
-    const SkinStatus status = ReadSkinLayout(in, head, layout);
-    if (status != SkinStatus::Ok) return status;
-    if (layout.Width > kMaxSkinSide || layout.Height > kMaxSkinSide) return SkinStatus::Refused;
+    const FileResult status = ReadSkinLayout(in, head, layout);
+    if (status != FileResult::Ok) return status;
+    if (layout.Width > kMaxSkinSide || layout.Height > kMaxSkinSide) return FileResult::Unsupported;
     const std::int64_t size = StreamSize(in);
-    if (size < 0) return SkinStatus::ReadError;
+    if (size < 0) return FileResult::ReadFailed;
     // Uncompressed rows past the file's end are refused before any room is made for them.
-    if (ReadPixelData(in, layout, size, nullptr) != SkinStatus::Ok && !layout.Rle) return SkinStatus::Refused;
+    if (ReadPixelData(in, layout, size, nullptr) != FileResult::Ok && !layout.Rle) return FileResult::Unsupported;
     std::vector<std::uint8_t> indices(std::size_t(layout.Width) * std::size_t(layout.Height), 0);
-    const SkinStatus decoded = ReadPixelData(in, layout, size, indices.data());
-    if (decoded != SkinStatus::Ok) return decoded;
+    const FileResult decoded = ReadPixelData(in, layout, size, indices.data());
+    if (decoded != FileResult::Ok) return decoded;
     pixels.Width = layout.Width;
     pixels.Height = layout.Height;
     pixels.Indices = std::move(indices);
-    return SkinStatus::Ok;
+    return FileResult::Ok;
 }
 
 bool WritePaletteIntoSkin(std::FILE* out, const PaletteColor (&colors)[256], std::FILE* existing) {
     unsigned char head[kSkinHeadSize];
     SkinLayout layout;
-    if (ReadSkinLayout(existing, head, layout) != SkinStatus::Ok) return false;
+    if (ReadSkinLayout(existing, head, layout) != FileResult::Ok) return false;
     const std::int64_t size = StreamSize(existing);
-    if (size < 0 || ReadPixelData(existing, layout, size, nullptr) != SkinStatus::Ok) return false;
+    if (size < 0 || ReadPixelData(existing, layout, size, nullptr) != FileResult::Ok) return false;
 
     // A short table grows to 256 entries; what follows it moves back by the difference.
     const std::uint32_t growth = (256 - layout.TableEntries) * 4;

@@ -31,13 +31,11 @@ struct SkinLayout {
 // The file header and the largest info header.
 constexpr std::size_t kSkinHeadSize = 14 + 124;
 
-enum class SkinStatus { Ok, Refused, ReadError };
-
 // Reads the headers from the stream's start into `head` (14 + InfoSize bytes) and checks them:
 // "BM", an info header of 40 bytes or a later one, one plane, 8 bits a pixel, no compression
 // or RLE8, a width and a height, at most 256 table entries, and pixel data that starts after
 // the table. The stream is left just after the info header.
-SkinStatus ReadSkinLayout(std::FILE* in, unsigned char (&head)[kSkinHeadSize], SkinLayout& layout);
+FileResult ReadSkinLayout(std::FILE* in, unsigned char (&head)[kSkinHeadSize], SkinLayout& layout);
 
 // A skin's pixels as palette indices, Width x Height, rows from the top.
 struct SkinPixels {
@@ -47,11 +45,11 @@ struct SkinPixels {
     std::uint8_t At(int x, int y) const { return Indices[std::size_t(y) * std::size_t(Width) + std::size_t(x)]; }
 };
 
-// Decodes a whole skin from the stream's start. Refused: not such a bitmap, wider or taller
+// Decodes a whole skin from the stream's start. Unsupported: not such a bitmap, wider or taller
 // than kMaxSkinSide, or its pixel data cut short. In RLE8, runs past the end of a row are cut
 // there, pixels the data never reaches are index 0, and the data must end with the end-of-
 // bitmap mark or once its last row is ended. `pixels` is changed only on Ok.
-SkinStatus ReadSkinPixels(std::FILE* in, SkinPixels& pixels);
+FileResult ReadSkinPixels(std::FILE* in, SkinPixels& pixels);
 
 // Writes the palette into the colour table of the existing skin `existing` (open for reading
 // at its start), as the new file `out`: every other byte as it was, but for a table shorter

@@ -10,7 +10,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="$root/build/bench"
 mkdir -p "$out"
 g++ -std=c++17 -O2 -Wall -Wextra -I"$root" "$root/bench/palette_bench.cpp" \
-    "$root"/palettefiles/*.cpp -o "$out/palette_bench"
+    "$root"/palettefiles/*.cpp -lz -o "$out/palette_bench"
 
 work="$(mktemp -d "${BENCH_TMPDIR:-${TMPDIR:-/tmp}}/palette-bench.XXXXXX")"
 trap 'rm -rf "$work"' EXIT

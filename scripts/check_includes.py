@@ -3,7 +3,8 @@
 
 - The palette formats (palettefiles/), the palette model (editor/PaletteModel.*,
   editor/PaletteHistory.*) and the skin's team colours (editor/TeamRanges.*, editor/SkinRemap.*,
-  editor/CompilerCheck.*) include nothing but themselves, the model and the standard library.
+  editor/CompilerCheck.*) include nothing but themselves, the model and the standard library
+  (and the formats zlib, which inflates PNG images).
 - No folder includes another in a circle: the folders, each a node, with an edge for every
   include of a file in another folder, form no cycle.
 
@@ -15,7 +16,7 @@ import sys
 
 PROGRAM_FOLDERS = ("shell", "editor", "palettefiles", "help", "toolkit")
 STANDARD_ONLY = [
-    ("palettefiles/", ()),
+    ("palettefiles/", ("zlib.h",)),
     ("editor/PaletteModel.", ("editor/PaletteModel.h",)),
     ("editor/PaletteHistory.", ("editor/PaletteModel.h",)),
     ("editor/TeamRanges.", ()),
@@ -59,7 +60,7 @@ def main():
             for prefix, allowed in STANDARD_ONLY:
                 if not path.startswith(prefix):
                     continue
-                if kind == "<" and target not in STANDARD_HEADERS:
+                if kind == "<" and target not in STANDARD_HEADERS and target not in allowed:
                     breaches.append(f"{path}: includes <{target}>, which is not the standard library's")
                 if kind == '"' and not (target.startswith(prefix) or target in allowed):
                     breaches.append(f'{path}: includes "{target}", outside itself')
@@ -87,7 +88,8 @@ def main():
     for breach in breaches:
         print(breach)
     if not breaches:
-        print("includes: palettefiles, the palette model and the skin's team colours use the standard library alone; "
+        print("includes: palettefiles, the palette model and the skin's team colours use the standard library "
+              "alone (and zlib); "
               f"{len(edges)} folders, no circle")
     return 1 if breaches else 0
 

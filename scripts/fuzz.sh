@@ -22,7 +22,7 @@ kept="$root/tests/fuzz/corpus${format:+-$format}"
 
 mkdir -p "$corpus"
 "$cxx" -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-    -I"$root" "$root/tests/fuzz/palette_fuzz.cpp" "$root"/palettefiles/*.cpp -o "$out/palette_fuzz"
+    -I"$root" "$root/tests/fuzz/palette_fuzz.cpp" "$root"/palettefiles/*.cpp -lz -o "$out/palette_fuzz"
 
 rm -rf "$out/seeds"
 mkdir -p "$out/seeds"

@@ -12,14 +12,15 @@ purpose="${1:-test}"
 
 # The packages of each command. Wine's X11 driver loads the X libraries listed here at run
 # time (the Wine packages only recommend them); fontconfig's fc-list finds Liberation Sans,
-# which the Wine prefix draws Arial with.
-run_packages=(cmake make g++-mingw-w64-x86-64 wine64
+# which the Wine prefix draws Arial with. zlib inflates PNG images' pixels: its static library
+# for both Windows builds (libz-mingw-w64-dev) and for the native one (zlib1g-dev).
+run_packages=(cmake make g++-mingw-w64-x86-64 libz-mingw-w64-dev wine64
               libxrender1 libxrandr2 libxi6 libxcursor1 libxcomposite1 libxinerama1
               libxfixes3 libxxf86vm1 fonts-liberation fontconfig xvfb)
-release_packages=(cmake make g++-mingw-w64-i686 python3)
+release_packages=(cmake make g++-mingw-w64-i686 libz-mingw-w64-dev python3)
 # locales holds the locale sources an end-to-end test compiles a Japanese locale from, for Wine
 # in code page 932; ccache keeps the compiled objects for the next run on the same machine.
-test_packages=("${run_packages[@]}" g++ g++-mingw-w64-i686 python3 libgtest-dev clang
+test_packages=("${run_packages[@]}" g++ g++-mingw-w64-i686 zlib1g-dev python3 libgtest-dev clang
                xdotool imagemagick locales ccache)
 # The release itself is tested under Debian's 32-bit Wine, with the X libraries its X11 driver
 # loads, where the kernel runs 32-bit programs (scripts/can-run-32bit.sh).
@@ -118,7 +119,20 @@ case "$purpose" in
                 convert:imagemagick ccache:ccache)
         if $runs_32bit; then tools+=(/usr/lib/wine/wine:wine32:i386); fi ;;
 esac
+# The static zlib of each build the command makes, with the package that brings it.
+zlibs=(/usr/x86_64-w64-mingw32/lib/libz.a:libz-mingw-w64-dev)
+case "$purpose" in
+  release) zlibs=(/usr/i686-w64-mingw32/lib/libz.a:libz-mingw-w64-dev) ;;
+  test) zlibs+=(/usr/i686-w64-mingw32/lib/libz.a:libz-mingw-w64-dev /usr/include/zlib.h:zlib1g-dev) ;;
+esac
 status=0
+for entry in "${zlibs[@]}"; do
+  file="${entry%%:*}" package="${entry#*:}"
+  if [ ! -f "$file" ]; then
+    echo "setup: $file is missing (install the Debian package $package)" >&2
+    status=1
+  fi
+done
 for entry in "${tools[@]}"; do
   tool="${entry%%:*}" package="${entry#*:}"  # a package may name its architecture (wine32:i386)
   if ! command -v "$tool" >/dev/null; then

@@ -3,6 +3,7 @@
 // on the command line goes through the same check and Import Palette window as one chosen in the
 // dialog, into every square when none is selected.
 #include "ImportFixture.h"
+#include "palettefiles/Formats.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ class OtherFormatsTest : public ImportTest {
   }
   Colours FileColoursRead(const std::string& file) {
     PaletteEntry entries[256];
-    EXPECT_EQ(ReadPaletteFile(file, entries), FileResult::Ok);
+    EXPECT_EQ(ReadPaletteFile(file, entries, StandardFileAccess()), FileResult::Ok);
     Colours c{};
     for (int i = 0; i < 256; ++i) c[i] = EntryToColor(entries[i]);
     return c;
@@ -54,17 +55,17 @@ TEST_F(OtherFormatsTest, EachSaveTypeWritesItsFormatUnlessTheNameSaysAnother) {
   const struct {
     const char* name;
     int type;
-    PaletteFormat format;
+    const PaletteFormatInfo* format;
   } saves[] = {
-      {"riff.pal", 1, PaletteFormat::Riff}, {"jasc.pal", 2, PaletteFormat::Jasc},
-      {"table.pal", 3, PaletteFormat::Act}, {"gimp", 4, PaletteFormat::Gpl},
-      {"typed.act", 1, PaletteFormat::Act}, {"typed.gpl", 2, PaletteFormat::Gpl},
+      {"riff.pal", 1, &RiffFormat}, {"jasc.pal", 2, &JascFormat},
+      {"table.pal", 3, &ActFormat}, {"gimp", 4, &GplFormat},
+      {"typed.act", 1, &ActFormat}, {"typed.gpl", 2, &GplFormat},
   };
   for (const auto& s : saves) {
     SCOPED_TRACE(s.name);
     const std::string file = (dir / s.name).string();
     SaveAs(file, s.type);
-    EXPECT_EQ(CheckPaletteFormat(file), Known(s.format));
+    EXPECT_EQ(CheckPaletteFormat(file, StandardFileAccess()), Known(*s.format));
     EXPECT_EQ(FileColoursRead(file), working);
     EXPECT_EQ(main->SaveDialog1->FilterIndex, s.type) << "the type chosen is shown at the next save";
   }

@@ -70,10 +70,14 @@ def riff_palette(colours):
             + entries)
 
 
-def truecolour_bitmap(width=2, height=2):
-    """The bytes of a 24-bit Windows bitmap: a picture with no colour table, so no palette."""
+def truecolour_bitmap(width=17, height=16):
+    """The bytes of a 24-bit Windows bitmap of more than 256 colours (one for each pixel, by
+    default 272): a picture with no colour table and too many colours to be a palette."""
     stride = (3 * width + 3) // 4 * 4
-    pixels = bytes(stride * height)
+    pixels = b"".join(
+        b"".join(bytes((i % 256, i // 256, 255 - i % 256)) for i in range(row * width, (row + 1) * width))
+        + bytes(stride - 3 * width)
+        for row in range(height))
     info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
     return b"BM" + struct.pack("<IHHI", 14 + len(info) + len(pixels), 0, 0, 14 + len(info)) + info + pixels
 

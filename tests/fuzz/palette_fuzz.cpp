@@ -8,8 +8,9 @@
 // png, ase) every input goes straight to that format's reader, past its detector, so that the
 // fuzzer reaches deep into one reader without first having to find its signature.
 //
-// Every input also goes through the skin's pixel decoder and the writing of a palette into a
-// skin (FUZZ_FORMAT=skin: through them alone). Their promises: a decoded skin is at most 4096
+// Through the format check, every input also goes through the skin's pixel decoder and the
+// writing of a palette into a skin (FUZZ_FORMAT=skin: through them alone); a format's reader
+// fuzzed alone has the fuzzer's time to itself. Their promises: a decoded skin is at most 4096
 // pixels a side and holds an index for each pixel; a file that decodes can be written into;
 // what is written decodes to the same pixels and its colour table reads as the palette.
 #include <cstdint>
@@ -40,10 +41,10 @@ void FuzzSkin(std::vector<char>& bytes, std::size_t size) {
     std::FILE* stream = Open(bytes, size);
     if (!stream) return;
     SkinPixels pixels;
-    const SkinStatus decoded = ReadSkinPixels(stream, pixels);
+    const FileResult decoded = ReadSkinPixels(stream, pixels);
     std::fclose(stream);
-    if (decoded == SkinStatus::ReadError) __builtin_trap();
-    if (decoded == SkinStatus::Ok &&
+    if (decoded == FileResult::ReadFailed) __builtin_trap();
+    if (decoded == FileResult::Ok &&
         (pixels.Width < 1 || pixels.Height < 1 || pixels.Width > kMaxSkinSide || pixels.Height > kMaxSkinSide ||
          pixels.Indices.size() != std::size_t(pixels.Width) * std::size_t(pixels.Height))) {
         __builtin_trap();
@@ -59,17 +60,17 @@ void FuzzSkin(std::vector<char>& bytes, std::size_t size) {
     const bool written = WritePaletteIntoSkin(sink, colors, existing);
     std::fclose(existing);
     std::fclose(sink);
-    if (decoded == SkinStatus::Ok && !written) __builtin_trap();
+    if (decoded == FileResult::Ok && !written) __builtin_trap();
     if (written) {
         std::vector<char> result(out, out + outSize);
         result.push_back(0);
         std::FILE* again = Open(result, outSize);
         SkinPixels after;
         if (!again) __builtin_trap();
-        const SkinStatus redecoded = ReadSkinPixels(again, after);
+        const FileResult redecoded = ReadSkinPixels(again, after);
         std::fclose(again);
         if (redecoded != decoded) __builtin_trap();
-        if (decoded == SkinStatus::Ok && after.Indices != pixels.Indices) __builtin_trap();
+        if (decoded == FileResult::Ok && after.Indices != pixels.Indices) __builtin_trap();
         std::FILE* table = Open(result, outSize);
         PaletteEntry entries[256];
         if (!table || ReadPaletteStream(table, entries) != FileResult::Ok) __builtin_trap();
@@ -90,11 +91,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         return 0;
     }
     for (const PaletteFormatInfo* info : PaletteFormats()) {
-        const bool jasc = std::strcmp(name, "jasc") == 0;
-        if ((jasc && info->Id == PaletteFormat::Jasc) || (!jasc && info->Id != PaletteFormat::Jasc &&
-                                                          std::strcmp(name, info->Extension) == 0)) {
-            only = info;
-        }
+        if (std::strcmp(name, *info->FuzzName ? info->FuzzName : info->Extension) == 0) only = info;
     }
     if (!only) {
         std::fprintf(stderr, "FUZZ_FORMAT=%s names no format\n", name);
@@ -107,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<char> bytes(data, data + size);
     bytes.push_back(0);  // a buffer even for an empty input; not part of the stream
 
-    FuzzSkin(bytes, size);
+    if (!only) FuzzSkin(bytes, size);
     if (skinOnly) return 0;
 
     if (only) {
@@ -115,9 +112,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!stream) return 0;
         ByteSource in(stream);
         PaletteEntry entries[256] = {};
-        const ReadStatus status = only->Read(in, entries);
+        const FileResult status = only->Read(in, entries);
         std::fclose(stream);
-        if (status == ReadStatus::ReadError) __builtin_trap();
+        if (status == FileResult::ReadFailed) __builtin_trap();
         for (const auto& e : entries)
             if (e.Flags != 0) __builtin_trap();
         return 0;
@@ -132,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const FileResult result = ReadPaletteStream(stream, entries);
     std::fclose(stream);
 
-    if (check.Outcome == CheckOutcome::Known) {
+    if (check.Outcome == FileResult::Ok) {
         if (result != FileResult::Ok) __builtin_trap();
         for (const auto& e : entries)
             if (e.Flags != 0) __builtin_trap();
@@ -144,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int i = 0; i < 256; ++i)
             if (!Same(entries[i], second[i])) __builtin_trap();
     } else {
-        if (check.Outcome != CheckOutcome::Unsupported || result != FileResult::ReadFailed) __builtin_trap();
+        if (check.Outcome != FileResult::Unsupported || result != FileResult::ReadFailed) __builtin_trap();
         for (const auto& e : entries)
             if (!Same(e, kUntouched)) __builtin_trap();
     }

@@ -67,11 +67,11 @@ TEST_F(PaletteRead, FirstBytesDecideTheFormat) {
         std::string bytes;
         FormatCheck format;
     } cases[] = {
-        {"RIFF", Known(PaletteFormat::Riff)},
-        {"RIFF\x10\x04\x00\x00PAL "s, Known(PaletteFormat::Riff)},
-        {"JASC", Known(PaletteFormat::Jasc)},
-        {"JASC-PAL\r\n0100\r\n", Known(PaletteFormat::Jasc)},
-        {bom + "JASC-PAL\r\n", Known(PaletteFormat::Jasc)},
+        {"RIFF", Known(RiffFormat)},
+        {"RIFF\x10\x04\x00\x00PAL "s, Known(RiffFormat)},
+        {"JASC", Known(JascFormat)},
+        {"JASC-PAL\r\n0100\r\n", Known(JascFormat)},
+        {bom + "JASC-PAL\r\n", Known(JascFormat)},
         {"jasc-pal\n0100\n1\n1 2 3\n", kUnsupported},
         {"Jasc", kUnsupported},
         {"riff", kUnsupported},
@@ -286,6 +286,21 @@ TEST_F(PaletteRead, JascLinesLongerThanAnyBuffer) {
     ExpectBlackFrom(read.entries, 4);
 }
 
+// Like the other text formats, a JASC palette's text ends after its first mebibyte, so that no
+// file makes the reader walk more: a line running past it ends there, and later lines are empty.
+TEST_F(PaletteRead, JascTextEndsAfterOneMebibyte) {
+    const std::string blanks((1 << 20) + 10, ' ');
+    const ReadOutcome read = Read(folder.Write("long.pal", Jasc("3", {"1 2 3", "4 5 6" + blanks + "x", "7 8 9"}, "\r\n")));
+    ASSERT_EQ(read.result, FileResult::Ok);
+    EXPECT_EQ(read.entries[0], Rgb(1, 2, 3));
+    EXPECT_EQ(read.entries[1], Rgb(4, 5, 6));
+    ExpectBlackFrom(read.entries, 2);
+    const ReadOutcome late = Read(folder.Write("late.pal", Jasc("2", {"1 2 3", blanks + "4 5 6"}, "\n")));
+    ASSERT_EQ(late.result, FileResult::Ok);
+    EXPECT_EQ(late.entries[0], Rgb(1, 2, 3));
+    ExpectBlackFrom(late.entries, 1);
+}
+
 // The readers never look past the data they can use, whatever follows it.
 TEST_F(PaletteRead, ReadingStopsAfterTheLastUsableData) {
     const std::string junk(8 << 20, '1');
@@ -296,6 +311,7 @@ TEST_F(PaletteRead, ReadingStopsAfterTheLastUsableData) {
     } cases[] = {
         {"RIFF", RiffFile(1028, 256, int(junk.size())), 1048},
         {"JASC", "JASC-PAL\n0100\n2\n1 2 3\n4 5 6\n" + junk, 1 << 20},
+        {"JASC, a line that never ends", "JASC-PAL\n0100\n2\n1 2 3\n4 5 6 " + junk, 1 << 20},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -405,15 +421,15 @@ TEST(PaletteFilesFromTheWild, GiveTheColoursWrittenInThem) {
         FormatCheck format;
         int riffEntries;
     } cases[] = {
-        {"arne-v20-16.pal", Known(PaletteFormat::Riff), 16},
-        {"sample.pal", Known(PaletteFormat::Riff), 256},
-        {"atari-800xl-palette.pal", Known(PaletteFormat::Jasc), 0},
-        {"jasc256.pal", Known(PaletteFormat::Jasc), 0},
-        {"DB16.pal", Known(PaletteFormat::Jasc), 0},
-        {"paintnet-palette.pal", Known(PaletteFormat::Jasc), 0},
-        {"empty.pal", Known(PaletteFormat::Jasc), 0},
+        {"arne-v20-16.pal", Known(RiffFormat), 16},
+        {"sample.pal", Known(RiffFormat), 256},
+        {"atari-800xl-palette.pal", Known(JascFormat), 0},
+        {"jasc256.pal", Known(JascFormat), 0},
+        {"DB16.pal", Known(JascFormat), 0},
+        {"paintnet-palette.pal", Known(JascFormat), 0},
+        {"empty.pal", Known(JascFormat), 0},
         // 768 bytes of red, green and blue: a Photoshop color table by its content, whatever its name.
-        {"atari-7800-palette.pal", Known(PaletteFormat::Act), 0},
+        {"atari-7800-palette.pal", Known(ActFormat), 0},
         {"DB32-CDR.PAL", kUnsupported, 0},
     };
     for (const auto& c : cases) {
@@ -427,8 +443,8 @@ TEST(PaletteFilesFromTheWild, GiveTheColoursWrittenInThem) {
             continue;
         }
         ASSERT_EQ(read.result, FileResult::Ok);
-        const Entries expected = c.format == Known(PaletteFormat::Riff) ? ColoursStoredInRiffPalette(file, c.riffEntries)
-                                 : c.format == Known(PaletteFormat::Act) ? ColoursStoredInColorTable(file)
+        const Entries expected = c.format == Known(RiffFormat) ? ColoursStoredInRiffPalette(file, c.riffEntries)
+                                 : c.format == Known(ActFormat) ? ColoursStoredInColorTable(file)
                                                                          : ColoursWrittenInTextPalette(file);
         for (int i = 0; i < 256; ++i) ASSERT_EQ(read.entries[i], expected[i]) << "entry " << i;
     }

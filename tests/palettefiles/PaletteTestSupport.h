@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "palettefiles/Formats.h"
 #include "palettefiles/PaletteFile.h"
 
 namespace fs = std::filesystem;
@@ -30,11 +31,45 @@ inline void PrintTo(const PaletteEntry& e, std::ostream* os) {
 }
 
 inline void PrintTo(const FormatCheck& c, std::ostream* os) {
-    if (c.Outcome == CheckOutcome::Known) {
-        *os << FormatName(c.Format);
+    if (c.Outcome == FileResult::Ok) {
+        *os << c.Format->Name;
     } else {
-        *os << (c.Outcome == CheckOutcome::Unsupported ? "unsupported" : "cannot open");
+        *os << (c.Outcome == FileResult::Unsupported ? "unsupported" : "cannot open");
     }
+}
+
+inline FormatCheck CheckPaletteFormat(const std::string& fileName) {
+    return CheckPaletteFormat(fileName, StandardFileAccess());
+}
+
+// How the finished temporary file takes the target's place in a test's save.
+using ReplaceFileFn = ReplaceOutcome (*)(const std::string& from, const std::string& to);
+
+inline ReplaceOutcome ReplaceByRename(const std::string& from, const std::string& to) {
+    return StandardFileAccess().Replace(from, to);
+}
+
+// The standard library's files, with the test's way of replacing the target.
+class ReplacingFiles : public FileAccess {
+public:
+    explicit ReplacingFiles(ReplaceFileFn replace) : replace_(replace) {}
+    std::FILE* OpenForReading(const std::string& path) override { return StandardFileAccess().OpenForReading(path); }
+    std::FILE* CreateNew(const std::string& path, CreateOutcome& outcome) override {
+        return StandardFileAccess().CreateNew(path, outcome);
+    }
+    std::FILE* OpenForWriting(const std::string& path) override { return StandardFileAccess().OpenForWriting(path); }
+    bool Remove(const std::string& path) override { return StandardFileAccess().Remove(path); }
+    ReplaceOutcome Replace(const std::string& from, const std::string& to) override { return replace_(from, to); }
+
+private:
+    ReplaceFileFn replace_;
+};
+
+// A RIFF palette saved through the standard library's files and the given replace.
+inline FileResult WriteRiffPalette(const std::string& fileName, const PaletteColor (&colors)[256],
+                                   ReplaceFileFn replace = ReplaceByRename) {
+    ReplacingFiles files(replace);
+    return WritePaletteFile(fileName, colors, RiffFormat, files);
 }
 
 inline PaletteEntry Rgb(int r, int g, int b) {
@@ -52,7 +87,7 @@ struct ReadOutcome {
 inline ReadOutcome Read(const fs::path& file) {
     PaletteEntry entries[256];
     std::fill(std::begin(entries), std::end(entries), kStale);
-    ReadOutcome outcome{ReadPaletteFile(file.string(), entries), {}};
+    ReadOutcome outcome{ReadPaletteFile(file.string(), entries, StandardFileAccess()), {}};
     std::copy(std::begin(entries), std::end(entries), outcome.entries.begin());
     return outcome;
 }

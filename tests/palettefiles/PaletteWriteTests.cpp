@@ -32,7 +32,7 @@ ReplaceOutcome NoAtomicReplace(const std::string&, const std::string&) { return 
 
 TEST_F(PaletteWrite, WritesThe1048BytesAndReadsThemBack) {
     const fs::path target = folder.Path() / "out.pal";
-    ASSERT_EQ(WritePaletteFile(target.string(), colors), FileResult::Ok);
+    ASSERT_EQ(WriteRiffPalette(target.string(), colors), FileResult::Ok);
 
     const std::string bytes = ReadBytes(target);
     ASSERT_EQ(bytes.size(), 1048u);
@@ -46,7 +46,7 @@ TEST_F(PaletteWrite, WritesThe1048BytesAndReadsThemBack) {
 
     // Saving again replaces the earlier file.
     for (auto& c : colors) c ^= 0x00FF00FFu;
-    ASSERT_EQ(WritePaletteFile(target.string(), colors), FileResult::Ok);
+    ASSERT_EQ(WriteRiffPalette(target.string(), colors), FileResult::Ok);
     ExpectHoldsColors(target);
     EXPECT_EQ(folder.Listing(), std::set<std::string>{"out.pal 1048"});
 }
@@ -79,7 +79,7 @@ TEST_F(PaletteWrite, FailedSaveKeepsTheOldFileAndLeavesNoStrayFile) {
         const auto before = f.Listing();
         const std::string oldBytes = fs::is_regular_file(target) ? ReadBytes(target) : "";
 
-        EXPECT_EQ(WritePaletteFile(target.string(), colors, c.replace), FileResult::WriteFailed);
+        EXPECT_EQ(WriteRiffPalette(target.string(), colors, c.replace), FileResult::WriteFailed);
         EXPECT_EQ(f.Listing(), before);
         if (fs::is_regular_file(target)) {
             EXPECT_EQ(ReadBytes(target), oldBytes);
@@ -102,7 +102,7 @@ ReplaceOutcome RecordAndRename(const std::string& from, const std::string& to) {
 TEST_F(PaletteWrite, TemporaryFileIsCompleteNewAndBesideTheTarget) {
     const fs::path target = folder.Write("out.pal", "old");
     folder.Write("~tm0.tmp", "someone else's file");
-    ASSERT_EQ(WritePaletteFile(target.string(), colors, RecordAndRename), FileResult::Ok);
+    ASSERT_EQ(WriteRiffPalette(target.string(), colors, RecordAndRename), FileResult::Ok);
 
     EXPECT_EQ(lastReplace.to, target.string());
     EXPECT_EQ(fs::path(lastReplace.from).parent_path(), folder.Path());
@@ -117,7 +117,7 @@ TEST_F(PaletteWrite, TemporaryFileIsCompleteNewAndBesideTheTarget) {
 TEST_F(PaletteWrite, TheLongestFileNameCanBeSaved) {
     const std::string name = std::string(251, 'n') + ".pal";
     const fs::path target = folder.Write(name, "old");
-    ASSERT_EQ(WritePaletteFile(target.string(), colors, RecordAndRename), FileResult::Ok);
+    ASSERT_EQ(WriteRiffPalette(target.string(), colors, RecordAndRename), FileResult::Ok);
     EXPECT_EQ(fs::path(lastReplace.from).filename(), "~tm0.tmp");
     ExpectHoldsColors(target);
     EXPECT_EQ(folder.Listing(), std::set<std::string>{name + " 1048"});
@@ -169,7 +169,7 @@ TEST_F(PaletteWrite, AFileOfTheTemporaryNameIsNeverTouched) {
             c.make(foreign);
             const std::string foreignBefore = Describe(foreign);
 
-            const FileResult result = WritePaletteFile(target.string(), colors, fail ? FailToReplace : ReplaceByRename);
+            const FileResult result = WriteRiffPalette(target.string(), colors, fail ? FailToReplace : ReplaceByRename);
 
             EXPECT_EQ(Describe(foreign), foreignBefore);
             EXPECT_FALSE(fs::exists(fs::symlink_status(f.Path() / "elsewhere.pal")));
@@ -244,7 +244,7 @@ TEST_F(PaletteWrite, WithoutAtomicReplaceOneWholeVersionIsKeptWhateverFails) {
         files.fullDisk = c.fullDisk;
         files.failRemovals = c.failRemovals;
 
-        EXPECT_EQ(WritePaletteFile(target.string(), colors, files), c.saved ? FileResult::Ok : FileResult::WriteFailed);
+        EXPECT_EQ(WritePaletteFile(target.string(), colors, RiffFormat, files), c.saved ? FileResult::Ok : FileResult::WriteFailed);
         EXPECT_EQ(f.Listing(), c.listing);
         for (const fs::path& kept : {target, f.Path() / "~tm1.tmp"}) {
             std::error_code missing;
@@ -260,7 +260,7 @@ TEST_F(PaletteWrite, WithoutAtomicReplaceOneWholeVersionIsKeptWhateverFails) {
 TEST_F(PaletteWrite, WithoutAtomicReplaceANewFileIsMovedIntoPlace) {
     WithoutAtomicReplace files;
     const fs::path target = folder.Path() / "new.pal";
-    ASSERT_EQ(WritePaletteFile(target.string(), colors, files), FileResult::Ok);
+    ASSERT_EQ(WritePaletteFile(target.string(), colors, RiffFormat, files), FileResult::Ok);
     ExpectHoldsColors(target);
     EXPECT_EQ(folder.Listing(), std::set<std::string>{"new.pal 1048"});
 }
@@ -277,13 +277,13 @@ TEST_F(PaletteWrite, AnExistingFileThatCannotBeReadIsLeftAlone) {
         ReplaceOutcome Replace(const std::string& from, const std::string& to) override { return ReplaceByRename(from, to); }
     } files;
     const fs::path target = folder.Write("skin.bmp", "a skin no one may read");
-    for (const PaletteFormat format : {PaletteFormat::Bmp, PaletteFormat::Riff}) {
-        SCOPED_TRACE(FormatName(format));
-        EXPECT_EQ(WritePaletteFile(target.string(), colors, format, files), FileResult::WriteFailed);
+    for (const PaletteFormatInfo* format : {&BmpFormat, &RiffFormat}) {
+        SCOPED_TRACE(format->Name);
+        EXPECT_EQ(WritePaletteFile(target.string(), colors, *format, files), FileResult::WriteFailed);
         EXPECT_EQ(folder.Listing(), std::set<std::string>{"skin.bmp 22"});
     }
     // A new file is still written.
-    ASSERT_EQ(WritePaletteFile((folder.Path() / "new.bmp").string(), colors, PaletteFormat::Bmp, files), FileResult::Ok);
+    ASSERT_EQ(WritePaletteFile((folder.Path() / "new.bmp").string(), colors, BmpFormat, files), FileResult::Ok);
 }
 
 TEST(PaletteWriteStream, FullDiskIsAFailure) {

@@ -56,9 +56,9 @@ bool TableIsWritten(const std::string& bytes, std::size_t at) {
 using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 FilePtr Open(const fs::path& file) { return FilePtr(std::fopen(file.string().c_str(), "rb"), std::fclose); }
 
-SkinStatus Decode(const fs::path& file, SkinPixels& pixels) {
+FileResult Decode(const fs::path& file, SkinPixels& pixels) {
     const FilePtr in = Open(file);
-    return in ? ReadSkinPixels(in.get(), pixels) : SkinStatus::ReadError;
+    return in ? ReadSkinPixels(in.get(), pixels) : FileResult::ReadFailed;
 }
 
 // The colours the pictures of tests/palettes/make-bitmaps.sh have at pixel i (row by row).
@@ -83,7 +83,7 @@ class WildSkinTest : public ::testing::TestWithParam<WildSkin> {};
 TEST_P(WildSkinTest, DecodesToThePictureItWasMadeFrom) {
     const WildSkin& skin = GetParam();
     SkinPixels pixels;
-    ASSERT_EQ(Decode(kWild / skin.File, pixels), SkinStatus::Ok);
+    ASSERT_EQ(Decode(kWild / skin.File, pixels), FileResult::Ok);
     ASSERT_EQ(pixels.Width, 16);
     ASSERT_EQ(pixels.Height, 16);
     const ReadOutcome table = Read(kWild / skin.File);
@@ -104,10 +104,10 @@ TEST_P(WildSkinTest, WritingThePaletteChangesOnlyTheTable) {
     const std::string before = ReadBytes(kWild / skin.File);
     const fs::path target = folder.Write("skin.bmp", before);
     SkinPixels pixelsBefore;
-    ASSERT_EQ(Decode(target, pixelsBefore), SkinStatus::Ok);
+    ASSERT_EQ(Decode(target, pixelsBefore), FileResult::Ok);
 
     Palette palette;
-    ASSERT_EQ(WritePaletteFile(target.string(), palette.colors, PaletteFormat::Bmp, StandardFileAccess()),
+    ASSERT_EQ(WritePaletteFile(target.string(), palette.colors, BmpFormat, StandardFileAccess()),
               FileResult::Ok);
     const std::string after = ReadBytes(target);
     const std::uint32_t growth = (256 - skin.Entries) * 4;
@@ -129,7 +129,7 @@ TEST_P(WildSkinTest, WritingThePaletteChangesOnlyTheTable) {
     ASSERT_EQ(read.result, FileResult::Ok);
     for (int i = 0; i < 256; ++i) EXPECT_EQ(read.entries[std::size_t(i)], ColorToEntry(Written(i))) << i;
     SkinPixels pixelsAfter;
-    ASSERT_EQ(Decode(target, pixelsAfter), SkinStatus::Ok);
+    ASSERT_EQ(Decode(target, pixelsAfter), FileResult::Ok);
     EXPECT_EQ(pixelsAfter.Indices, pixelsBefore.Indices);
     EXPECT_EQ(folder.Listing().size(), 1u) << "no stray file";
 }
@@ -186,7 +186,7 @@ std::vector<std::uint8_t> Rows(std::initializer_list<std::initializer_list<int>>
 struct DecodeCase {
     const char* Name;
     std::string File;
-    SkinStatus Status;
+    FileResult Status;
     std::vector<std::uint8_t> Indices;  // when Ok: 4 x 2
 };
 
@@ -203,7 +203,7 @@ TEST_P(SkinDecodeTest, DecodesOrRefuses) {
     SkinPixels pixels;
     pixels.Width = 99;
     ASSERT_EQ(Decode(file, pixels), c.Status);
-    if (c.Status == SkinStatus::Ok) {
+    if (c.Status == FileResult::Ok) {
         EXPECT_EQ(pixels.Width, 4);
         EXPECT_EQ(pixels.Height, 2);
         EXPECT_EQ(pixels.Indices, c.Indices);
@@ -216,50 +216,50 @@ INSTANTIATE_TEST_SUITE_P(
     Made, SkinDecodeTest,
     ::testing::Values(
         // Bottom-up rows padded to four bytes; top-down the same bytes the other way up.
-        DecodeCase{"uncompressed bottom-up", Bitmap(4, 2, 0, 256, Bytes({5, 6, 7, 8, 1, 2, 3, 4})), SkinStatus::Ok,
+        DecodeCase{"uncompressed bottom-up", Bitmap(4, 2, 0, 256, Bytes({5, 6, 7, 8, 1, 2, 3, 4})), FileResult::Ok,
                    Rows({{1, 2, 3, 4}, {5, 6, 7, 8}})},
-        DecodeCase{"uncompressed top-down", Bitmap(4, -2, 0, 256, Bytes({5, 6, 7, 8, 1, 2, 3, 4})), SkinStatus::Ok,
+        DecodeCase{"uncompressed top-down", Bitmap(4, -2, 0, 256, Bytes({5, 6, 7, 8, 1, 2, 3, 4})), FileResult::Ok,
                    Rows({{5, 6, 7, 8}, {1, 2, 3, 4}})},
         DecodeCase{"rows past the end of the file", Bitmap(4, 2, 0, 256, Bytes({5, 6, 7, 8, 1, 2, 3})),
-                   SkinStatus::Refused, {}},
+                   FileResult::Unsupported, {}},
         // RLE8: a run, an end of line, an absolute run of three with its pad byte, the end.
         DecodeCase{"RLE8 runs and absolute runs", Bitmap(4, 2, 1, 16, Bytes({4, 9, 0, 0, 0, 3, 1, 2, 3, 0, 0, 1})),
-                   SkinStatus::Ok, Rows({{1, 2, 3, 0}, {9, 9, 9, 9}})},
+                   FileResult::Ok, Rows({{1, 2, 3, 0}, {9, 9, 9, 9}})},
         DecodeCase{"RLE8 top-down", Bitmap(4, -2, 1, 16, Bytes({4, 9, 0, 0, 0, 3, 1, 2, 3, 0, 0, 1})),
-                   SkinStatus::Ok, Rows({{9, 9, 9, 9}, {1, 2, 3, 0}})},
+                   FileResult::Ok, Rows({{9, 9, 9, 9}, {1, 2, 3, 0}})},
         // A run longer than the row is cut at its end; a move skips pixels, which stay 0.
         DecodeCase{"RLE8 run past the row and a move", Bitmap(4, 2, 1, 16, Bytes({200, 7, 0, 0, 0, 2, 2, 0, 2, 6, 0, 1})),
-                   SkinStatus::Ok, Rows({{0, 0, 6, 6}, {7, 7, 7, 7}})},
+                   FileResult::Ok, Rows({{0, 0, 6, 6}, {7, 7, 7, 7}})},
         DecodeCase{"RLE8 ended by its last end of line", Bitmap(4, 2, 1, 16, Bytes({4, 1, 0, 0, 4, 2, 0, 0})),
-                   SkinStatus::Ok, Rows({{2, 2, 2, 2}, {1, 1, 1, 1}})},
-        DecodeCase{"RLE8 that stops before its end", Bitmap(4, 2, 1, 16, Bytes({4, 1, 0, 0})), SkinStatus::Refused, {}},
-        DecodeCase{"RLE8 cut inside an absolute run", Bitmap(4, 2, 1, 16, Bytes({0, 4, 1, 2})), SkinStatus::Refused, {}},
-        DecodeCase{"RLE8 cut inside a move", Bitmap(4, 2, 1, 16, Bytes({0, 2, 1})), SkinStatus::Refused, {}},
-        DecodeCase{"wider than 4096", Bitmap(4097, 1, 1, 16, Bytes({0, 1})), SkinStatus::Refused, {}},
-        DecodeCase{"taller than 4096", Bitmap(1, -4097, 1, 16, Bytes({0, 1})), SkinStatus::Refused, {}},
-        DecodeCase{"the height of no row count", Bitmap(4, INT32_MIN, 1, 16, Bytes({0, 1})), SkinStatus::Refused, {}},
-        DecodeCase{"no width", Bitmap(0, 2, 0, 16, ""), SkinStatus::Refused, {}},
+                   FileResult::Ok, Rows({{2, 2, 2, 2}, {1, 1, 1, 1}})},
+        DecodeCase{"RLE8 that stops before its end", Bitmap(4, 2, 1, 16, Bytes({4, 1, 0, 0})), FileResult::Unsupported, {}},
+        DecodeCase{"RLE8 cut inside an absolute run", Bitmap(4, 2, 1, 16, Bytes({0, 4, 1, 2})), FileResult::Unsupported, {}},
+        DecodeCase{"RLE8 cut inside a move", Bitmap(4, 2, 1, 16, Bytes({0, 2, 1})), FileResult::Unsupported, {}},
+        DecodeCase{"wider than 4096", Bitmap(4097, 1, 1, 16, Bytes({0, 1})), FileResult::Unsupported, {}},
+        DecodeCase{"taller than 4096", Bitmap(1, -4097, 1, 16, Bytes({0, 1})), FileResult::Unsupported, {}},
+        DecodeCase{"the height of no row count", Bitmap(4, INT32_MIN, 1, 16, Bytes({0, 1})), FileResult::Unsupported, {}},
+        DecodeCase{"no width", Bitmap(0, 2, 0, 16, ""), FileResult::Unsupported, {}},
         DecodeCase{"4 bits a pixel", [] {
                        std::string b = Bitmap(4, 2, 0, 16, Bytes({0x12, 0x34, 0, 0, 0x56, 0x78, 0, 0}));
                        b[28] = 4;
                        return b;
-                   }(), SkinStatus::Refused, {}},
+                   }(), FileResult::Unsupported, {}},
         DecodeCase{"a table of more than 256 entries", [] {
                        std::string b = Bitmap(4, 2, 0, 256, Bytes({1, 2, 3, 4, 5, 6, 7, 8}));
                        PutLe32(b, 46, 257);
                        return b;
-                   }(), SkinStatus::Refused, {}},
+                   }(), FileResult::Unsupported, {}},
         DecodeCase{"pixels that start inside the table", [] {
                        std::string b = Bitmap(4, 2, 0, 16, Bytes({1, 2, 3, 4, 5, 6, 7, 8}));
                        PutLe32(b, 10, 14 + 40 + 60);
                        return b;
-                   }(), SkinStatus::Refused, {}},
+                   }(), FileResult::Unsupported, {}},
         DecodeCase{"a pixel offset past the file", [] {
                        std::string b = Bitmap(4, 2, 1, 16, Bytes({0, 1}));
                        PutLe32(b, 10, 0xFFFFFFF0u);
                        return b;
-                   }(), SkinStatus::Refused, {}},
-        DecodeCase{"cut inside the info header", Bitmap(4, 2, 0, 16, "").substr(0, 30), SkinStatus::Refused, {}}),
+                   }(), FileResult::Unsupported, {}},
+        DecodeCase{"cut inside the info header", Bitmap(4, 2, 0, 16, "").substr(0, 30), FileResult::Unsupported, {}}),
     [](const ::testing::TestParamInfo<DecodeCase>& info) { return CaseName(info.param.Name); });
 
 // A 4096 x 4096 skin in RLE8 from a few bytes: the largest picture there is, decoded whole.
@@ -272,7 +272,7 @@ TEST(SkinDecode, TheLargestSkinDecodes) {
     }
     const fs::path file = folder.Write("big.bmp", Bitmap(4096, 4096, 1, 256, runs + Bytes({0, 1})));
     SkinPixels pixels;
-    ASSERT_EQ(Decode(file, pixels), SkinStatus::Ok);
+    ASSERT_EQ(Decode(file, pixels), FileResult::Ok);
     ASSERT_EQ(pixels.Indices.size(), 4096u * 4096u);
     EXPECT_EQ(pixels.At(0, 4095), 0) << "the first row stored is the bottom one";
     EXPECT_EQ(pixels.At(254, 0), 4095 & 0xFF);
@@ -293,7 +293,7 @@ TEST(SkinWrite, AProfileAfterTheTableMovesWithIt) {
     PutLe32(bytes, 14 + 116, std::uint32_t(profile.size()));
     const fs::path target = folder.Write("skin.bmp", bytes);
     Palette palette;
-    ASSERT_EQ(WritePaletteFile(target.string(), palette.colors, PaletteFormat::Bmp, StandardFileAccess()),
+    ASSERT_EQ(WritePaletteFile(target.string(), palette.colors, BmpFormat, StandardFileAccess()),
               FileResult::Ok);
     const std::string after = ReadBytes(target);
     const std::uint32_t moved = Le32(after, 14 + 112);
@@ -306,7 +306,7 @@ TEST(SkinWrite, ANewNameGetsASwatchOfTheIndices) {
     TempFolder folder;
     const fs::path target = folder.Path() / "new.bmp";
     Palette palette;
-    ASSERT_EQ(WritePaletteFile(target.string(), palette.colors, PaletteFormat::Bmp, StandardFileAccess()),
+    ASSERT_EQ(WritePaletteFile(target.string(), palette.colors, BmpFormat, StandardFileAccess()),
               FileResult::Ok);
     const std::string bytes = ReadBytes(target);
     ASSERT_EQ(bytes.size(), 14u + 40 + 1024 + 256);
@@ -315,9 +315,9 @@ TEST(SkinWrite, ANewNameGetsASwatchOfTheIndices) {
     EXPECT_EQ(Le32(bytes, 10), 14u + 40 + 1024);
     EXPECT_TRUE(TableIsWritten(bytes, 54));
     SkinPixels pixels;
-    ASSERT_EQ(Decode(target, pixels), SkinStatus::Ok);
+    ASSERT_EQ(Decode(target, pixels), FileResult::Ok);
     for (int i = 0; i < 256; ++i) ASSERT_EQ(pixels.At(i % 16, i / 16), i);
-    EXPECT_EQ(CheckPaletteFormat(target.string()), Known(PaletteFormat::Bmp));
+    EXPECT_EQ(CheckPaletteFormat(target.string()), Known(BmpFormat));
     EXPECT_EQ(folder.Listing().size(), 1u);
 }
 
@@ -344,7 +344,7 @@ TEST_P(SkinRefusedTest, IsLeftExactlyAsItWas) {
     const fs::path target = folder.Write("skin.bmp", before);
     const std::set<std::string> listing = folder.Listing();
     Palette palette;
-    EXPECT_EQ(WritePaletteFile(target.string(), palette.colors, PaletteFormat::Bmp, StandardFileAccess()),
+    EXPECT_EQ(WritePaletteFile(target.string(), palette.colors, BmpFormat, StandardFileAccess()),
               FileResult::WriteFailed);
     EXPECT_TRUE(ReadBytes(target) == before);
     EXPECT_EQ(folder.Listing(), listing);

@@ -10,6 +10,7 @@
 #    20 colours: pixel i is colour k = i mod 20: (12 k, 200 - 9 k, 50 + 5 k)
 #    16 colours: pixel i is colour k = i mod 16: (16 k, 255 - 16 k, 128)
 #     2 colours: pixel i is (5, 20, 90) for even i, (250, 40, 10) for odd i
+#   272 colours (17 x 16): pixel i is (i mod 256, 7 (i div 256), 255 - (i mod 256))
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 work="$(mktemp -d)"
@@ -24,6 +25,8 @@ picture("c256", lambda i: ((37 * i) % 256, 255 - i, (7 * i + 3) % 256))
 picture("c20", lambda i: (12 * (i % 20), 200 - 9 * (i % 20), 50 + 5 * (i % 20)))
 picture("c16", lambda i: (16 * (i % 16), 255 - 16 * (i % 16), 128))
 picture("c2", lambda i: (250, 40, 10) if i % 2 else (5, 20, 90))
+data = b"".join(bytes((i % 256, 7 * (i // 256), 255 - i % 256)) for i in range(272))
+open("%s/c272.ppm" % work, "wb").write(b"P6\n17 16\n255\n" + data)
 PY
 convert "$work/c256.ppm" -type Palette -compress None BMP3:bmp8-imagemagick.bmp
 convert "$work/c256.ppm" -type Palette -compress None bmp8-v5-imagemagick.bmp
@@ -33,6 +36,14 @@ convert "$work/c16.ppm" -type Palette -compress None BMP3:bmp4-imagemagick.bmp
 convert "$work/c2.ppm" -type Palette -colors 2 -compress None BMP3:bmp1-imagemagick.bmp
 convert "$work/c256.ppm" -type TrueColor BMP3:bmp24-imagemagick.bmp
 convert "$work/c256.ppm" PNG8:png8-imagemagick.png
+# Pictures with no colour table: their pixels' colours are the palette.
+convert "$work/c256.ppm" PNG24:png24-imagemagick.png
+convert "$work/c20.ppm" -alpha set -channel A -evaluate set 50% +channel PNG32:png32-20-imagemagick.png
+convert "$work/c16.ppm" -interlace PNG PNG24:png24-16-interlaced-imagemagick.png
+convert "$work/c20.ppm" -depth 16 PNG48:png48-20-imagemagick.png
+convert "$work/c20.ppm" -alpha set BMP:bmp32-20-imagemagick.bmp
+convert "$work/c272.ppm" PNG24:png24-272-imagemagick.png
+convert "$work/c272.ppm" -type TrueColor BMP3:bmp24-272-imagemagick.bmp
 python3 - <<'PY'
 from PIL import Image
 def short(name, colours, pixels):
