@@ -2,17 +2,20 @@
 // test): one hit test over the grid, as at every pointer move; a Select All plus Sort of all
 // 256 squares with the repaint that follows; and a skin of 4096 x 4096 pixels (the largest
 // there is), uncompressed and in RLE8, opened in the Team Colors window from the file (in the
-// system's file cache) and painted. Prints the median of several batches for each.
+// system's file cache) and painted; Make Top Colors on a skin of that size. Prints the median of
+// several batches for each.
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "editor/SDIMain.h"
+#include "editor/SkinRemap.h"
 #include "editor/TeamColors.h"
 #include "shell/startup/Tintmesh.h"
 #include "toolkit/fake/FakeSystem.h"
@@ -60,6 +63,31 @@ std::string LargestSkin(bool rle) {
   bytes[28] = 8;
   bytes[30] = rle ? 1 : 0;
   return bytes + std::string(1024, '\0') + pixels;
+}
+
+// Make Top Colors on a 4096 x 4096 skin of every index, its part a box over the upper half that
+// shares colours with the rest: the whole operation, the new palette and pixels made.
+void BenchMakeTopColors() {
+  const int side = 4096;
+  TPaletteColors colors{};
+  for (int i = 0; i < 256; ++i) colors[i] = Scrambled(i);
+  TSkinIndices indices(std::size_t(side) * side);
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) indices[std::size_t(y) * side + x] = std::uint8_t((x * 7 + y) & 0xFF);
+  }
+  const std::vector<std::uint8_t> part = PartFromBoxes(side, side, {{0, 0, side, side / 2}});
+  // The processor time too: on a machine busy with other work it tells what the wall clock cannot.
+  std::vector<double> times, processor;
+  for (int batch = 0; batch < 9; ++batch) {
+    const auto start = Clock::now();
+    const std::clock_t startProcessor = std::clock();
+    const TMadeTeamColors made = MakeTeamColors(colors, indices, part, DmBaseRanges(), TTeamSide::Top);
+    processor.push_back(1000.0 * double(std::clock() - startProcessor) / CLOCKS_PER_SEC);
+    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    if (made.Report.Outcome != TMakeOutcome::Done) std::printf("Make Top Colors did nothing\n");
+  }
+  std::printf("Make Top Colors, 4096 x 4096:   %6.1f ms, %.1f ms of processor time (median of %zu; goal 50 ms or less)\n",
+              Median(times), Median(processor), times.size());
 }
 
 }  // namespace
@@ -142,5 +170,6 @@ int main(int argc, char** argv) {
     }
   }
   InstallSystemPort(nullptr);
+  BenchMakeTopColors();
   return 0;
 }

@@ -46,17 +46,21 @@ void CloseCutGaps(TPaletteState& s, const int* positions, int count) {
 }
 
 // An exchange sort over the selected places of one area: each place in turn takes the greatest
-// key among the colours from there to the area's end.
-void SortArea(TPaletteState& s, const int* positions, int count) {
+// key among the colours from there to the area's end. `from` follows the colours: the entry
+// each place's colour was first at.
+void SortArea(TPaletteState& s, std::array<std::uint8_t, 256>& from, const int* positions, int count) {
   for (int i = 0; i < count; ++i) {
     const int pi = positions[i];
     if (s.States[pi] == SquareState::Selected) {
       for (int j = i; j < count; ++j) {
         const int pj = positions[j];
         if (s.States[pj] != SquareState::Selected) continue;
-        if (Red(s.Colors[pj]) > Red(s.Colors[pi])) std::swap(s.Colors[pi], s.Colors[pj]);
+        const bool greater = Red(s.Colors[pj]) > Red(s.Colors[pi]);
+        if (greater) std::swap(s.Colors[pi], s.Colors[pj]);
+        if (greater) std::swap(from[pi], from[pj]);
         if (Red(s.Colors[pj]) == Red(s.Colors[pi]) && Green(s.Colors[pj]) > Green(s.Colors[pi])) {
           std::swap(s.Colors[pi], s.Colors[pj]);
+          std::swap(from[pi], from[pj]);
         }
       }
     }
@@ -65,6 +69,20 @@ void SortArea(TPaletteState& s, const int* positions, int count) {
 }
 
 void SetAll(TPaletteState& s, SquareState state) { s.States.fill(state); }
+
+// The skin's pixels after its colours moved: those of the colour first at entry from[i] now at i.
+void MovePixels(TPaletteState& s, const std::array<std::uint8_t, 256>& from) {
+  std::array<std::uint8_t, 256> to{};
+  bool moved = false;
+  for (int i = 0; i < 256; ++i) {
+    to[from[i]] = std::uint8_t(i);
+    moved = moved || from[i] != i;
+  }
+  if (!s.Pixels || !moved) return;
+  auto pixels = std::make_shared<TSkinPixelState>(*s.Pixels);
+  for (std::uint8_t& index : pixels->Indices) index = to[index];
+  s.Pixels = std::move(pixels);
+}
 
 void TakeClip(const TPaletteState& s, TClipColors& clip) {
   std::size_t k = 0;
@@ -185,7 +203,10 @@ void TPaletteModel::Paste(const TClipColors& clip) {
 
 void TPaletteModel::Sort() {
   Change(TPaletteChangeKind::Command, [](TPaletteState& s) {
-    PaletteAreas.ForEach([&s](const int* positions, int count) { SortArea(s, positions, count); });
+    std::array<std::uint8_t, 256> from{};
+    for (int i = 0; i < 256; ++i) from[i] = std::uint8_t(i);
+    PaletteAreas.ForEach([&](const int* positions, int count) { SortArea(s, from, positions, count); });
+    MovePixels(s, from);
   });
 }
 
@@ -240,6 +261,7 @@ void TPaletteModel::Restore(const TPaletteState& state, TPaletteChangeKind kind)
     } else {
       s.States = state.States;
     }
+    if (s.Pixels && state.Pixels && s.Pixels->Skin == state.Pixels->Skin) s.Pixels = state.Pixels;
   });
 }
 
@@ -247,5 +269,24 @@ void TPaletteModel::Load(const std::array<PaletteColor, 256>& colors) {
   Change(TPaletteChangeKind::Load, [&colors](TPaletteState& s) {
     s.Colors = colors;
     SetAll(s, SquareState::Unselected);
+  });
+}
+
+void TPaletteModel::PutSkin(int width, int height, std::vector<std::uint8_t> indices) {
+  auto pixels = std::make_shared<TSkinPixelState>(TSkinPixelState{++skins_, width, height, std::move(indices)});
+  Change(TPaletteChangeKind::Load, [&pixels](TPaletteState& s) { s.Pixels = std::move(pixels); });
+}
+
+void TPaletteModel::CloseSkin() {
+  Change(TPaletteChangeKind::Load, [](TPaletteState& s) { s.Pixels.reset(); });
+}
+
+void TPaletteModel::ChangeSkin(const std::array<PaletteColor, 256>& colors, std::vector<std::uint8_t> indices) {
+  if (!state_.Pixels || indices.size() != state_.Pixels->Indices.size()) return;
+  const TSkinPixelState& open = *state_.Pixels;
+  auto pixels = std::make_shared<TSkinPixelState>(TSkinPixelState{open.Skin, open.Width, open.Height, std::move(indices)});
+  Change(TPaletteChangeKind::Command, [&](TPaletteState& s) {
+    s.Colors = colors;
+    if (s.Pixels->Indices != pixels->Indices) s.Pixels = std::move(pixels);
   });
 }

@@ -9,11 +9,23 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 // A colour laid out as 0x00BBGGRR: red in the lowest byte, then green, then blue; the layout of
 // the toolkit's colours and of the palette files'.
 using PaletteColor = std::uint32_t;
+
+// The pixels of the skin being worked on, as palette indices row by row from the top, with the
+// number the model gave the skin when it was put in place; pixels an edit makes from them keep
+// the number. Never changed once made, so that states share them.
+struct TSkinPixelState {
+  unsigned Skin = 0;
+  int Width = 0;
+  int Height = 0;
+  std::vector<std::uint8_t> Indices;
+};
+using TSkinPixelsPtr = std::shared_ptr<const TSkinPixelState>;
 
 // An entry's state, which its square shows as its outline.
 enum class SquareState : std::uint8_t { Unselected, Selected, Duplicate };
@@ -26,15 +38,19 @@ struct TPaletteState {
   std::array<SquareState, 256> States{};
   // The states are duplicate display mode's marks, not a selection.
   bool DuplicateMode = false;
+  // The open skin's pixels, which an edit may move with their colours; none without a skin.
+  TSkinPixelsPtr Pixels;
 
   bool operator==(const TPaletteState& other) const {
-    return Colors == other.Colors && States == other.States && DuplicateMode == other.DuplicateMode;
+    return Colors == other.Colors && States == other.States && DuplicateMode == other.DuplicateMode &&
+           Pixels == other.Pixels;
   }
   bool operator!=(const TPaletteState& other) const { return !(*this == other); }
 };
 
-// About 1.3 KiB a state, so the undo history's two states a step stay small.
-static_assert(sizeof(TPaletteState) <= 1300, "a palette state is 256 colours and 256 state bytes");
+// About 1.3 KiB a state, so the undo history's two states a step stay small; the pixels are
+// shared between the states that hold the same.
+static_assert(sizeof(TPaletteState) <= 1320, "a palette state is 256 colours, 256 state bytes and a pointer");
 
 // What made a change: a command (an edit of the palette, a click, a merge), the undo history
 // stepping back or forth, or a palette put in place whole (a file shown for import, a preview).
@@ -47,6 +63,7 @@ struct TPaletteChange {
   const TPaletteState& Before;
   const TPaletteState& After;
   bool ColoursChanged() const { return Before.Colors != After.Colors; }
+  bool PixelsChanged() const { return Before.Pixels != After.Pixels; }
 };
 using TPaletteListener = std::function<void(const TPaletteChange& change)>;
 
@@ -100,6 +117,7 @@ class TPaletteModel {
   void Paste(const TClipColors& clip);
   // Sort: within each area the selected entries' colours in order of decreasing red, and for
   // equal red decreasing green (blue plays no part; not stable); every entry ends unselected.
+  // The open skin's pixels follow their colours, so that it looks as before.
   void Sort();
   // Choose Color's store: every selected entry takes the colour and becomes unselected.
   void StoreChosenColor(PaletteColor color);
@@ -113,14 +131,22 @@ class TPaletteModel {
   void ShowDuplicates(bool on);
   // Brings back an undone or redone state's colours, and its selection; in duplicate display
   // mode the marks are worked out afresh from the colours, and out of it marks a state kept from
-  // the mode are no selection.
+  // the mode are no selection. Its pixels come back when they are of the skin open now; another
+  // skin's are not brought back, and the open skin's pixels stay as they are.
   void Restore(const TPaletteState& state, TPaletteChangeKind kind);
   // A palette put in place whole: these colours, none selected.
   void Load(const std::array<PaletteColor, 256>& colors);
+  // A skin opened (width x height indices), or none: its pixels put in place, as a new skin.
+  void PutSkin(int width, int height, std::vector<std::uint8_t> indices);
+  void CloseSkin();
+  // An edit of the skin (Make Top Colors): these colours and the open skin's pixels as these
+  // indices, in one change. Nothing without a skin, or with indices of another size.
+  void ChangeSkin(const std::array<PaletteColor, 256>& colors, std::vector<std::uint8_t> indices);
 
  private:
   TPaletteState state_;
   int anchorIndex_ = 0;
   PaletteColor lastHoverColor_ = 0;
+  unsigned skins_ = 0;  // skins put in place so far
   mutable std::vector<TPaletteListener> listeners_;
 };

@@ -132,11 +132,13 @@ TSDIAppForm::TSDIAppForm(TComponent* owner) : TBorderlessForm(owner, MainChrome)
   OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
   OnKeyDown = [this](TObject* sender, unsigned short& key, TShiftState shift) { FormKeyDown(sender, key, shift); };
   OnDropFiles = [this](TObject* sender, const std::vector<std::string>& files) { FormDropFiles(sender, files); };
-  // The undo history takes every command's change of a colour; commands that change no colour
-  // (a cancelled dialog, a merge into no square, a sort of colours already in order) leave no
-  // step, and undoing and redoing make none of their own.
+  // The undo history takes every command's change of a colour or of the skin's pixels; commands
+  // that change neither (a cancelled dialog, a merge into no square, a sort of colours already in
+  // order) leave no step, and undoing and redoing make none of their own.
   Palette_.AddListener([this](const TPaletteChange& change) {
-    if (change.Kind == TPaletteChangeKind::Command && change.ColoursChanged()) History.Record(change.Before, change.After);
+    if (change.Kind == TPaletteChangeKind::Command && (change.ColoursChanged() || change.PixelsChanged())) {
+      History.Record(change.Before, change.After);
+    }
   });
 }
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Checks how the program's folders include each other.
 
-- The palette formats (palettefiles/) and the palette model (editor/PaletteModel.*,
-  editor/PaletteHistory.*) include nothing but themselves and the standard library (and the
-  formats zlib, which inflates PNG images).
+- The palette formats (palettefiles/), the palette model (editor/PaletteModel.*,
+  editor/PaletteHistory.*) and the skin's team colours (editor/TeamRanges.*, editor/SkinRemap.*,
+  editor/CompilerCheck.*) include nothing but themselves, the model and the standard library
+  (and the formats zlib, which inflates PNG images).
 - No folder includes another in a circle: the folders, each a node, with an edge for every
   include of a file in another folder, form no cycle.
 
@@ -15,9 +16,12 @@ import sys
 
 PROGRAM_FOLDERS = ("shell", "editor", "palettefiles", "help", "toolkit")
 STANDARD_ONLY = [
-    ("palettefiles/", "zlib.h"),
-    ("editor/PaletteModel.", "editor/PaletteModel.h"),
-    ("editor/PaletteHistory.", "editor/PaletteModel.h"),
+    ("palettefiles/", ("zlib.h",)),
+    ("editor/PaletteModel.", ("editor/PaletteModel.h",)),
+    ("editor/PaletteHistory.", ("editor/PaletteModel.h",)),
+    ("editor/TeamRanges.", ()),
+    ("editor/SkinRemap.", ("editor/PaletteModel.h", "editor/TeamRanges.h")),
+    ("editor/CompilerCheck.", ()),
 ]
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 # The C++17 standard library's headers and the C library's, as this code base may use them.
@@ -56,9 +60,9 @@ def main():
             for prefix, allowed in STANDARD_ONLY:
                 if not path.startswith(prefix):
                     continue
-                if kind == "<" and target not in STANDARD_HEADERS and target != allowed:
+                if kind == "<" and target not in STANDARD_HEADERS and target not in allowed:
                     breaches.append(f"{path}: includes <{target}>, which is not the standard library's")
-                if kind == '"' and not (target.startswith(prefix) or target == allowed):
+                if kind == '"' and not (target.startswith(prefix) or target in allowed):
                     breaches.append(f'{path}: includes "{target}", outside itself')
             if kind == '"':
                 other = os.path.dirname(target)
@@ -84,7 +88,8 @@ def main():
     for breach in breaches:
         print(breach)
     if not breaches:
-        print("includes: palettefiles and the palette model use the standard library alone (and zlib); "
+        print("includes: palettefiles, the palette model and the skin's team colours use the standard library "
+              "alone (and zlib); "
               f"{len(edges)} folders, no circle")
     return 1 if breaches else 0
 
