@@ -196,7 +196,7 @@ def missing_functions():
 
 # The whole program, its pictures included, stays small enough to mail or put on a floppy.
 # (512 KiB until the PNG reader brought zlib's inflater, some 36 KiB, and the palette model
-# its own code: the program with both is 519 KiB.)
+# its own code, with the skin's pixels: the program is 525 KiB.)
 SIZE_LIMIT = 576 * 1024
 
 
