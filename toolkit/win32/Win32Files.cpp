@@ -135,7 +135,8 @@ ReplaceStatus Win32System::ReplaceFileWith(const std::string& from, const std::s
   // replace the file: the attribute is looked at first.
   const DWORD attributes = Attributes(to);
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return ReplaceStatus::Failed;
-  // The Windows 9x family has no atomic replace (MoveFileEx is a stub there).
+  // The Windows 9x family has no atomic replace: its MoveFileEx only fails. The safe save then
+  // moves the old file aside and the new one in (see palettefiles/SafeSave.cpp).
   if (PlatformId() == VER_PLATFORM_WIN32_WINDOWS) return ReplaceStatus::Unsupported;
   if (MoveReplacing(from, to)) {
     return ReplaceStatus::Replaced;
